@@ -1,0 +1,60 @@
+#include "memory_platform.h"
+
+#include "fatal_error.h"
+
+namespace nuvrasm {
+namespace {
+
+class MemoryInputFile : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
+  int readByte() override {
+    if (next_ >= content_.size()) return -1;
+    return static_cast<unsigned char>(content_[next_++]);
+  }
+
+ private:
+  std::string content_;
+  std::size_t next_ = 0;
+};
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryPlatform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
+  void write(std::string_view text) override {
+    failIfPlanted(platform_.writeFailures);
+    platform_.files[name_].append(text);
+  }
+  void close() override { failIfPlanted(platform_.closeFailures); }
+
+ private:
+  void failIfPlanted(const std::map<std::string, int>& failures) const {
+    if (auto it = failures.find(name_); it != failures.end()) throw FatalError::unexpected(it->second);
+  }
+  MemoryPlatform& platform_;
+  std::string name_;
+};
+
+}  // namespace
+
+void MemoryPlatform::writeLine(std::string_view line) {
+  console.append(line);
+  console.push_back('\n');
+}
+
+bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }
+
+std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {
+  if (auto it = openFailures.find(name); it != openFailures.end()) throw FatalError::unexpected(it->second);
+  auto it = files.find(name);
+  if (it == files.end()) throw FatalError::fileNotFound();
+  return std::make_unique<MemoryInputFile>(it->second);
+}
+
+std::unique_ptr<OutputFile> MemoryPlatform::createOutput(const std::string& name) {
+  if (auto it = createFailures.find(name); it != createFailures.end()) throw FatalError::unexpected(it->second);
+  files[name].clear();
+  return std::make_unique<MemoryOutputFile>(*this, name);
+}
+
+}  // namespace nuvrasm

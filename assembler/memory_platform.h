@@ -1,0 +1,30 @@
+#pragma once
+// A Platform held entirely in memory: files are strings in a map, the console is one string.
+// Used by the unit tests and the fuzz target. Failures can be planted per file name.
+
+#include <map>
+#include <string>
+
+#include "platform.h"
+
+namespace nuvrasm {
+
+class MemoryPlatform : public Platform {
+ public:
+  std::map<std::string, std::string> files;  // name -> content, written through as it comes
+  std::string console;                       // every console line, each ended by "\n"
+
+  // Planted failures: the Unexpected code thrown when the named file is opened, created,
+  // written to or closed.
+  std::map<std::string, int> openFailures;
+  std::map<std::string, int> createFailures;
+  std::map<std::string, int> writeFailures;
+  std::map<std::string, int> closeFailures;
+
+  void writeLine(std::string_view line) override;
+  bool exists(const std::string& name) override;
+  std::unique_ptr<InputFile> openInput(const std::string& name) override;
+  std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+};
+
+}  // namespace nuvrasm

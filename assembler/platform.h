@@ -1,0 +1,41 @@
+#pragma once
+// The assembler's only door to the outside world: the console and the files of the current
+// directory. The passes never touch std::cout or file descriptors; tests use MemoryPlatform.
+// Every failure of the file system is thrown as a FatalError (FileNotFound or Unexpected with
+// the codes of fatal_error.h); nothing here returns an error code.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace nuvrasm {
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // The next byte (0 to 255), or -1 at the end of the file.
+  virtual int readByte() = 0;
+};
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Appends text (line ends included by the caller). Checked on every call.
+  virtual void write(std::string_view text) = 0;
+  // Flushes and closes; a failure here (a full disk often shows only now) is thrown too.
+  virtual void close() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // One console line; the line feed is added by the platform.
+  virtual void writeLine(std::string_view line) = 0;
+  virtual bool exists(const std::string& name) = 0;
+  // Opens for reading; a missing file throws FileNotFound, other failures Unexpected.
+  virtual std::unique_ptr<InputFile> openInput(const std::string& name) = 0;
+  // Creates anew (replacing a file of that name); failures throw Unexpected.
+  virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+};
+
+}  // namespace nuvrasm

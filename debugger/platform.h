@@ -1,0 +1,46 @@
+#pragma once
+// The debugger's only door to the outside world: console output, the keyboard, the typed port
+// replies and the .coe file. The loop and the instruction groups never touch std::cout or file
+// descriptors; tests use a scripted implementation. Failures are thrown as FatalError.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuvradbg {
+
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // The next line without its line end (a carriage return before the line feed is dropped),
+  // or nullopt at the end of the file. A line beyond the length bound throws OutOfMemory.
+  virtual std::optional<std::string> readLine() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Console text; lines end in "\n".
+  virtual void write(std::string_view text) = 0;
+  void writeLine(std::string_view line) {
+    write(line);
+    write("\n");
+  }
+
+  // Waits for the next key (its bytes, letters as typed); nullopt when the input has ended.
+  // Everything written before is flushed first.
+  virtual std::optional<std::string> waitKey() = 0;
+  // A glance without waiting: the key whose bytes are already there, or nullopt.
+  virtual std::optional<std::string> pollKey() = 0;
+  // Reads one port reply line after the prompt has been written, and leaves the console at
+  // the start of a new line. nullopt when the input has ended (the prompt line is ended
+  // first). A reply beyond the length bound throws OutOfMemory, also after ending the line.
+  virtual std::optional<std::string> readReply() = 0;
+
+  // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
+  virtual std::unique_ptr<LineReader> openProgram(const std::string& name) = 0;
+};
+
+}  // namespace nuvradbg

@@ -1,0 +1,53 @@
+#include "memory_platform.h"
+
+#include <gtest/gtest.h>
+
+#include "fatal_error.h"
+#include "source_tables.h"
+
+namespace nuvrasm {
+namespace {
+
+TEST(MemoryPlatform, MissingFileIsFileNotFoundAndPlantedFailuresCarryTheirCode) {
+  MemoryPlatform platform;
+  try {
+    platform.openInput("nothere.nvx");
+    FAIL() << "no FatalError";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), FailureKind::FileNotFound);
+    EXPECT_EQ(e.code(), 53);
+  }
+  platform.writeFailures["demo.log"] = 61;
+  auto log = platform.createOutput("demo.log");
+  try {
+    log->write("x");
+    FAIL() << "no FatalError";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), FailureKind::Unexpected);
+    EXPECT_EQ(e.code(), 61);
+  }
+}
+
+TEST(MemoryPlatform, ReadsBytesAsUnsignedAndReplacesOutputs) {
+  MemoryPlatform platform;
+  platform.files["a.nvx"] = std::string("\xFF\x00", 2);
+  auto in = platform.openInput("a.nvx");
+  EXPECT_EQ(in->readByte(), 255);
+  EXPECT_EQ(in->readByte(), 0);
+  EXPECT_EQ(in->readByte(), -1);
+  platform.files["format.nvx"] = "old";
+  platform.createOutput("format.nvx")->write("new");
+  EXPECT_EQ(platform.files["format.nvx"], "new");
+}
+
+TEST(LineTableLimits, IndexBeyondCapacityIsOutOfLimits) {
+  LineTable table;
+  EXPECT_EQ(table.lastRowToWalk(), 1u);
+  EXPECT_THROW(table.row(601), FatalError);
+  EXPECT_THROW(table.row(0), FatalError);
+  for (std::size_t i = 0; i < LineTable::kCapacity; ++i) table.addRow();
+  EXPECT_THROW(table.addRow(), FatalError);
+}
+
+}  // namespace
+}  // namespace nuvrasm
