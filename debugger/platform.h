@@ -3,6 +3,7 @@
 // replies and the .coe file. The loop and the instruction groups never touch std::cout or file
 // descriptors; tests use a scripted implementation. Failures are thrown as FatalError.
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,18 @@ class Platform {
   // first). A reply beyond the length bound throws OutOfMemory, also after ending the line.
   virtual std::optional<std::string> readReply() = 0;
 
+  // Continuous mode glances at the keyboard once per step. This inline test lets the loop skip
+  // pollKey, without a virtual call or a system call, while the platform knows that no key can
+  // be waiting. Without a hint every glance calls pollKey.
+  bool keyMayBeWaiting() const { return keyHint_ == nullptr || *keyHint_ != 0; }
+
   // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
   virtual std::unique_ptr<LineReader> openProgram(const std::string& name) = 0;
+
+ protected:
+  // Set by an implementation to a flag that is non-zero while a key may be waiting (bytes
+  // buffered, or a signal told of arriving input).
+  const volatile std::sig_atomic_t* keyHint_ = nullptr;
 };
 
 }  // namespace nuvradbg

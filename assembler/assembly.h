@@ -1,0 +1,22 @@
+#pragma once
+// Everything one assembler run works on: the two tables, the file names and the marker of the
+// input file opened last. Created by the driver before the command line is examined.
+
+#include <string>
+
+#include "source_tables.h"
+
+namespace nuvrasm {
+
+// Which input was opened last; the failure reporter words the file-not-found block by it.
+enum class InputFileKind { Source, TemplateData };
+
+struct Assembly {
+  LineTable lines;
+  ConstantTable constants;
+  std::string sourceName;  // lower case, always ends in ".nvx"
+  std::string baseName;    // sourceName without its last four characters
+  InputFileKind inputFileKind = InputFileKind::Source;
+};
+
+}  // namespace nuvrasm
