@@ -45,6 +45,7 @@ class Platform {
   // be waiting. Without a hint every glance calls pollKey.
   bool keyMayBeWaiting() const { return keyHint_ == nullptr || *keyHint_ != 0; }
 
+  virtual bool exists(const std::string& name) = 0;
   // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
   virtual std::unique_ptr<LineReader> openProgram(const std::string& name) = 0;
 
