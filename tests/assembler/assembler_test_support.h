@@ -43,6 +43,10 @@ inline std::string repeated(std::string_view line, std::size_t count) {
 
 inline const std::string kBannerLines = lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00", ""});
 
+// What follows the pass 3 listing of a clean run: the lines of the passes that follow pass 3
+// (none yet) and the completion line.
+inline std::string afterPassThree(const std::string& /*baseName*/) { return lines({"", "NUVRASM complete.", ""}); }
+
 // One in-memory run of the passes; the source is the file prog.nvx.
 struct InMemory {
   std::unique_ptr<nuvrasm::Assembly> assembly = std::make_unique<nuvrasm::Assembly>();
