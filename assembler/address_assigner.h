@@ -2,6 +2,8 @@
 // Pass 2: gives every row its program address, obeys ADDRESS directives, trims and checks the
 // line labels and lists each row with its address. Owns the L1, A1 and A2 blocks.
 
+#include <string_view>
+
 #include "assembly.h"
 #include "pass_outcome.h"
 #include "platform.h"
