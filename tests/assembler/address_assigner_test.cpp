@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "assembler_test_support.h"
 
 namespace nuvrasm {
@@ -57,9 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 std::string addressed(const std::string& line, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
-    char address[3];
-    std::snprintf(address, sizeof address, "%02zX", i);
-    text.append(address).append("  ").append(line).push_back('\n');
+    const char digits[] = "0123456789ABCDEF";
+    text.push_back(digits[i / 16]);
+    text.push_back(digits[i % 16]);
+    text.append("  ").append(line).push_back('\n');
   }
   return text;
 }
