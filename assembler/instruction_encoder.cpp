@@ -1,6 +1,7 @@
 #include "instruction_encoder.h"
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 namespace nuvrasm {
@@ -9,16 +10,16 @@ namespace {
 // op sX,kk = n X kk; op sX,sY = C X Y n.
 struct DataOperation {
   std::string_view keyword;
-  char number;
+  std::string_view number;
 };
-constexpr std::array<DataOperation, 8> kDataOperations{{{"LOAD", '0'},
-                                                        {"AND", '1'},
-                                                        {"OR", '2'},
-                                                        {"XOR", '3'},
-                                                        {"ADD", '4'},
-                                                        {"ADDCY", '5'},
-                                                        {"SUB", '6'},
-                                                        {"SUBCY", '7'}}};
+constexpr std::array<DataOperation, 8> kDataOperations{{{"LOAD", "0"},
+                                                        {"AND", "1"},
+                                                        {"OR", "2"},
+                                                        {"XOR", "3"},
+                                                        {"ADD", "4"},
+                                                        {"ADDCY", "5"},
+                                                        {"SUB", "6"},
+                                                        {"SUBCY", "7"}}};
 
 // op sX = D X c1 c2.
 struct ShiftOperation {
@@ -39,10 +40,10 @@ constexpr std::array<ShiftOperation, 10> kShiftOperations{{{"SR0", "0E"},
 // INPUT/OUTPUT sX,pp = d1 X pp; sX,(sY) = d1 X Y 0.
 struct PortOperation {
   std::string_view keyword;
-  char directDigit;
-  char indirectDigit;
+  std::string_view direct;
+  std::string_view indirect;
 };
-constexpr std::array<PortOperation, 2> kPortOperations{{{"INPUT", 'A', 'B'}, {"OUTPUT", 'E', 'F'}}};
+constexpr std::array<PortOperation, 2> kPortOperations{{{"INPUT", "A", "B"}, {"OUTPUT", "E", "F"}}};
 
 // JUMP and CALL take the address as d3 d4; RETURN is a whole word.
 struct FlowCondition {
@@ -74,13 +75,20 @@ const typename Table::value_type* find(const Table& table, std::string_view keyw
   return nullptr;
 }
 
-// One character of a normalised operand as text ("" if the operand is shorter).
-std::string characterAt(const std::string& operand, std::size_t index) {
-  return index < operand.size() ? operand.substr(index, 1) : "";
+// One character of a normalised operand ("" if the operand is shorter).
+std::string_view characterAt(const std::string& operand, std::size_t index) {
+  return index < operand.size() ? std::string_view(operand).substr(index, 1) : std::string_view();
+}
+
+// The word put together from its pieces of text.
+std::string join(std::initializer_list<std::string_view> pieces) {
+  std::string word;
+  for (std::string_view piece : pieces) word.append(piece);
+  return word;
 }
 
 // The digit X of an operand "sX".
-std::string registerDigit(const std::string& operand) { return characterAt(operand, 1); }
+std::string_view registerDigit(const std::string& operand) { return characterAt(operand, 1); }
 
 // The two digits of a constant, port or address operand ("k" or "label").
 std::string operandValue(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
@@ -90,16 +98,16 @@ std::string operandValue(const SourceLine& row, const LineTable& lines, const Co
 
 std::string encodeData(const DataOperation& op, const SourceLine& row, const LineTable& lines,
                        const ConstantTable& constants) {
-  const std::string x = registerDigit(row.operand1);
-  if (row.operand2Kind == "sY") return "C" + x + characterAt(row.operand2, 1) + op.number;
-  return op.number + x + operandValue(row, lines, constants);
+  const std::string_view x = registerDigit(row.operand1);
+  if (row.operand2Kind == "sY") return join({"C", x, characterAt(row.operand2, 1), op.number});
+  return join({op.number, x, operandValue(row, lines, constants)});
 }
 
 std::string encodePort(const PortOperation& op, const SourceLine& row, const LineTable& lines,
                        const ConstantTable& constants) {
-  const std::string x = registerDigit(row.operand1);
-  if (row.operand2Kind == "(sY)") return op.indirectDigit + x + characterAt(row.operand2, 2) + "0";
-  return op.directDigit + x + operandValue(row, lines, constants);
+  const std::string_view x = registerDigit(row.operand1);
+  if (row.operand2Kind == "(sY)") return join({op.indirect, x, characterAt(row.operand2, 2), "0"});
+  return join({op.direct, x, operandValue(row, lines, constants)});
 }
 
 std::string encodeFlow(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
@@ -107,7 +115,7 @@ std::string encodeFlow(const SourceLine& row, const LineTable& lines, const Cons
     if (flow.condition != row.operand1) continue;
     if (row.keyword == "RETURN") return std::string(flow.ret);
     const std::string_view prefix = row.keyword == "JUMP" ? flow.jump : flow.call;
-    return std::string(prefix) + operandValue(row, lines, constants);
+    return join({prefix, operandValue(row, lines, constants)});
   }
   return "";
 }
@@ -131,7 +139,7 @@ std::string labelValue(const std::string& label, const LineTable& lines, const C
 
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
   if (const auto* op = find(kDataOperations, row.keyword)) return encodeData(*op, row, lines, constants);
-  if (const auto* op = find(kShiftOperations, row.keyword)) return "D" + registerDigit(row.operand1) + std::string(op->code);
+  if (const auto* op = find(kShiftOperations, row.keyword)) return join({"D", registerDigit(row.operand1), op->code});
   if (const auto* op = find(kPortOperations, row.keyword)) return encodePort(*op, row, lines, constants);
   if (row.keyword == "JUMP" || row.keyword == "CALL" || row.keyword == "RETURN")
     return encodeFlow(row, lines, constants);
