@@ -37,9 +37,7 @@ class WordSequence {
   std::size_t counter_ = 0;
 };
 
-int byteValue(std::string_view twoDigits) {
-  return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]);
-}
+int byteValue(std::string_view twoDigits) { return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]); }
 
 std::string coeVectorLine(std::size_t lineNumber, const ProgramMemory& memory) {
   std::string line;
@@ -53,8 +51,8 @@ std::string coeVectorLine(std::size_t lineNumber, const ProgramMemory& memory) {
 
 void writeCoeHeader(OutputFile& file, const std::string& baseName) {
   writeFileLine(file, "Component_Name=" + baseName + ";");
-  for (std::string_view line : {"Data_width=16;", "Depth=256;", "Radix=16;", "Default_Data=0000;",
-                                "Memory_Initialization_Vector="})
+  for (std::string_view line :
+       {"Data_width=16;", "Depth=256;", "Radix=16;", "Default_Data=0000;", "Memory_Initialization_Vector="})
     writeFileLine(file, line);
 }
 
