@@ -37,7 +37,11 @@ class WordSequence {
   std::size_t counter_ = 0;
 };
 
-int byteValue(std::string_view twoDigits) { return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]); }
+// The value of a byte written as two hex digits (words come from the encoder, always four digits).
+int byteValue(std::string_view twoDigits) {
+  if (twoDigits.size() != 2) return 0;
+  return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]);
+}
 
 std::string coeVectorLine(std::size_t lineNumber, const ProgramMemory& memory) {
   std::string line;
