@@ -33,7 +33,8 @@ std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
   return " " + row.address + "  " + word + "   " + formattedLine(row, widths);
 }
 
-void writeAssemblyLog(Assembly& assembly, const ColumnWidths& widths, Platform& platform) {
+void writeAssemblyLog(Assembly& assembly, Platform& platform) {
+  const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(assembly.baseName + ".log");
   writeHeader(*file, assembly.sourceName);
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {

@@ -48,7 +48,7 @@ std::string formattedLine(const SourceLine& row, const ColumnWidths& widths) {
   return line;
 }
 
-ColumnWidths writeFormattedSource(const Assembly& assembly, Platform& platform) {
+void writeFormattedSource(Assembly& assembly, Platform& platform) {
   const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(std::string(kFormattedFileName));
   writeFileLine(*file,
@@ -57,7 +57,6 @@ ColumnWidths writeFormattedSource(const Assembly& assembly, Platform& platform) 
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i)
     writeFileLine(*file, formattedLine(assembly.lines.row(i), widths));
   file->close();
-  return widths;
 }
 
 }  // namespace nuvrasm

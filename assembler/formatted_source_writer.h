@@ -20,12 +20,13 @@ struct ColumnWidths {
   std::size_t commentColumn() const { return labelWidth + operandWidth + 12; }
 };
 
+// Pass 5 calls it again on the same fields, so the log gets exactly the widths of pass 4.
 ColumnWidths computeColumnWidths(const LineTable& lines);
 
 // The aligned text of one row, without a line end.
 std::string formattedLine(const SourceLine& row, const ColumnWidths& widths);
 
-// Writes "format.nvx" and returns the widths it used, for the log of pass 5.
-ColumnWidths writeFormattedSource(const Assembly& assembly, Platform& platform);
+// Writes "format.nvx".
+void writeFormattedSource(Assembly& assembly, Platform& platform);
 
 }  // namespace nuvrasm

@@ -93,7 +93,7 @@ std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
   return record;
 }
 
-void writeRomImages(const Assembly& assembly, Platform& platform) {
+void writeRomImages(Assembly& assembly, Platform& platform) {
   const ProgramMemory memory = programMemory(assembly.lines);
   auto coe = platform.createOutput(assembly.baseName + ".coe");
   writeCoeHeader(*coe, assembly.baseName);

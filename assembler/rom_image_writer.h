@@ -25,6 +25,6 @@ ProgramMemory programMemory(const LineTable& lines);
 // Data record n (0 to 15) of the .hex file: sixteen words, low byte first, with its checksum.
 std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory);
 
-void writeRomImages(const Assembly& assembly, Platform& platform);
+void writeRomImages(Assembly& assembly, Platform& platform);
 
 }  // namespace nuvrasm

@@ -15,7 +15,7 @@ using nuvrasm_test::makeAssembly;
 
 std::string writeLog(Assembly& assembly) {
   MemoryPlatform platform;
-  writeAssemblyLog(assembly, computeColumnWidths(assembly.lines), platform);
+  writeAssemblyLog(assembly, platform);
   EXPECT_EQ(platform.console, "");
   return platform.files.at(assembly.baseName + ".log");
 }
@@ -55,14 +55,13 @@ TEST(AssemblyLog, AnExistingLogIsReplacedAndFailuresAreThrown) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
   platform.files["demo.log"] = "old content\r\n";
-  writeAssemblyLog(*assembly, computeColumnWidths(assembly->lines), platform);
+  writeAssemblyLog(*assembly, platform);
   EXPECT_EQ(platform.files.at("demo.log"), fixture("demo/demo.log"));
 
   for (auto plant : {&MemoryPlatform::createFailures, &MemoryPlatform::writeFailures, &MemoryPlatform::closeFailures}) {
     MemoryPlatform failing;
     (failing.*plant)["demo.log"] = 75;
-    const FatalError error =
-        nuvrasm_test::fatalErrorOf([&] { writeAssemblyLog(*assembly, computeColumnWidths(assembly->lines), failing); });
+    const FatalError error = nuvrasm_test::fatalErrorOf([&] { writeAssemblyLog(*assembly, failing); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected);
     EXPECT_EQ(error.code(), 75);
   }

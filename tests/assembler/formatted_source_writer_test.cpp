@@ -16,7 +16,8 @@ using nuvrasm_test::makeAssembly;
 TEST(FormattedSource, WorkedExampleMatchesTheGoldenFile) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
-  const ColumnWidths widths = writeFormattedSource(*assembly, platform);
+  writeFormattedSource(*assembly, platform);
+  const ColumnWidths widths = computeColumnWidths(assembly->lines);
   EXPECT_EQ(widths.labelWidth, 5u);
   EXPECT_EQ(widths.operandWidth, 16u);
   EXPECT_EQ(widths.commentColumn(), 33u);

@@ -27,7 +27,7 @@ std::string zeros(std::size_t count) { return std::string(count, '0'); }
 TEST(RomImages, WorkedExampleMatchesTheGoldenFiles) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
-  writeAssemblyLog(*assembly, computeColumnWidths(assembly->lines), platform);
+  writeAssemblyLog(*assembly, platform);
   writeRomImages(*assembly, platform);
   EXPECT_EQ(platform.files.at("demo.coe"), fixture("demo/demo.coe"));
   EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
@@ -97,7 +97,7 @@ TEST(RomImages, ProgramWithoutInstructionsGivesZeroRecordsWithFallingChecksums) 
 TEST(RomImages, CoeIsClosedBeforeTheLastHexRecordIsWritten) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
-  writeAssemblyLog(*assembly, computeColumnWidths(assembly->lines), platform);
+  writeAssemblyLog(*assembly, platform);
   platform.closeFailures["demo.coe"] = 61;
   EXPECT_EQ(nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); }).code(), 61);
   EXPECT_EQ(platform.files.at("demo.coe"), fixture("demo/demo.coe"));
