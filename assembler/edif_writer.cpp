@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "fatal_error.h"
+#include "source_reader.h"
+#include "source_text.h"
 #include "text_output.h"
 
 namespace nuvrasm {
@@ -11,7 +13,6 @@ namespace {
 constexpr std::string_view kNameMarker = "PROGROM";
 constexpr std::string_view kInitMarker = "INIT_0";
 constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
-constexpr std::size_t kLongestLine = 1'048'576;
 constexpr int kEndOfText = 0x1A;
 
 // Reads the template a line at a time; CR and LF each end a line, 1A ends the template.
@@ -23,7 +24,7 @@ class TemplateReader {
     std::string line;
     for (int byte = next(); byte != '\r' && byte != '\n'; byte = next()) {
       if (byte < 0) throw FatalError::unexpected(code::kReadPastEnd);
-      if (line.size() == kLongestLine) throw FatalError::outOfMemory();
+      if (line.size() == kMaxLineBytes) throw FatalError::outOfMemory();
       line.push_back(static_cast<char>(byte));
     }
     return line;
@@ -55,8 +56,8 @@ class TemplateReader {
 void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& strings) {
   const std::size_t selectorAt = markerAt + kInitMarker.size();
   if (selectorAt >= line.size()) return;
+  if (!isHexDigit(line[selectorAt])) return;
   const int selector = hexDigitValue(line[selectorAt]);
-  if (selector < 0) return;
   const std::size_t open = line.find('"', selectorAt + 1);
   if (open == std::string::npos) return;
   const std::size_t close = line.find('"', open + 1);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "fatal_error.h"
+#include "source_text.h"
 #include "text_output.h"
 
 namespace nuvrasm {
@@ -16,11 +17,8 @@ constexpr std::string_view kHexEndRecord = ":00000001FF";
 
 // The value of a two-digit address; none for the two blanks of a row beyond FF.
 std::optional<std::size_t> addressValue(const std::string& address) {
-  if (address.size() != 2) return std::nullopt;
-  const int high = hexDigitValue(address[0]);
-  const int low = hexDigitValue(address[1]);
-  if (high < 0 || low < 0) return std::nullopt;
-  return static_cast<std::size_t>(high * 16 + low);
+  if (address.size() != 2 || !isHexDigit(address[0]) || !isHexDigit(address[1])) return std::nullopt;
+  return static_cast<std::size_t>(hexDigitValue(address[0]) * 16 + hexDigitValue(address[1]));
 }
 
 class WordSequence {
@@ -39,7 +37,7 @@ class WordSequence {
 
 // The value of a byte written as two hex digits (words come from the encoder, always four digits).
 int byteValue(std::string_view twoDigits) {
-  if (twoDigits.size() != 2) return 0;
+  if (twoDigits.size() != 2 || !isHexDigit(twoDigits[0]) || !isHexDigit(twoDigits[1])) return 0;
   return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]);
 }
 
@@ -77,7 +75,7 @@ ProgramMemory programMemory(const LineTable& lines) {
 
 std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
   std::string record = ":1000";
-  record += hexDigit(static_cast<int>(recordNumber));
+  record += kHexDigits.at(recordNumber);
   record += "000";
   int sum = 16 + 16 * static_cast<int>(recordNumber);
   for (std::size_t j = 0; j < kWordsPerLine; ++j) {
@@ -88,9 +86,7 @@ std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
     sum += byteValue(high) + byteValue(low);
   }
   const int checksum = (256 - sum % 256) % 256;
-  record += hexDigit(checksum / 16);
-  record += hexDigit(checksum % 16);
-  return record;
+  return record + twoHexDigits(checksum);
 }
 
 void writeRomImages(Assembly& assembly, Platform& platform) {

@@ -4,7 +4,6 @@
 
 namespace nuvrasm {
 namespace {
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kFileLineEnd = "\r\n";
 }  // namespace
 
@@ -18,12 +17,5 @@ std::string blanks(long count) {
   if (count < 0) throw FatalError::unexpected(code::kInvalidArgument);
   return std::string(static_cast<std::size_t>(count), ' ');
 }
-
-int hexDigitValue(char digit) {
-  const std::size_t position = kHexDigits.find(digit);
-  return position == std::string_view::npos ? -1 : static_cast<int>(position);
-}
-
-char hexDigit(int value) { return kHexDigits.at(static_cast<std::size_t>(value)); }
 
 }  // namespace nuvrasm

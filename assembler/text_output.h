@@ -1,5 +1,6 @@
 #pragma once
-// Small text helpers shared by the output file writers of passes 4 to 7.
+// Small text helpers shared by the output file writers of passes 4 to 7 (the hex digit table
+// and the other text rules of the source are in source_text.h).
 
 #include <string>
 #include <string_view>
@@ -13,11 +14,5 @@ void writeFileLine(OutputFile& file, std::string_view line);
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).
 std::string blanks(long count);
-
-// The value of one digit of "0123456789ABCDEF" (upper case only), or -1 for any other character.
-int hexDigitValue(char digit);
-
-// The digit of a value 0 to 15.
-char hexDigit(int value);
 
 }  // namespace nuvrasm

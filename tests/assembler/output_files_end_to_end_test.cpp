@@ -128,7 +128,9 @@ TEST(OutputFilesEndToEnd, AnOutputLinkedToAFullDeviceIsCode61) {
     EXPECT_EQ(result.out, consoleThrough(c.passLine) + unexpectedBlock("61")) << c.link;
     EXPECT_EQ(result.exitStatus, 1) << c.link;
     for (const std::string& name : c.intact) EXPECT_EQ(demo.dir.read(name), fixture("demo/" + name)) << name;
-    if (c.link != "demo.edn") EXPECT_FALSE(demo.dir.exists("demo.edn")) << c.link;
+    if (c.link != "demo.edn") {
+      EXPECT_FALSE(demo.dir.exists("demo.edn")) << c.link;
+    }
   }
 }
 
