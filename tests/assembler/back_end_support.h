@@ -76,6 +76,29 @@ inline std::string fixture(const std::string& relativePath) {
   return nuvra_test::readFile(std::string(NUVRA_FIXTURE_DIR) + "/" + relativePath);
 }
 
+// The console of the worked example up to the given pass line and the empty line after it.
+inline std::string consoleThrough(const std::string& passLine) {
+  const std::string full = fixture("demo/console.txt");
+  const std::size_t at = full.find(passLine + "\n");
+  EXPECT_NE(at, std::string::npos) << passLine;
+  std::size_t end = full.find('\n', at) + 1;
+  if (passLine.starts_with("PASS 6")) end = full.find('\n', end) + 1;  // its second line
+  return full.substr(0, end) + "\n";
+}
+
+// The block of an Unexpected failure with its code.
+inline std::string unexpectedBlock(const std::string& digits) {
+  return "err number =  " + digits +
+         " \n"
+         "I did not expect this to happen!\n"
+         "Please could you send your program file and version details to :-\n"
+         "\n"
+         "    Tobrin\n"
+         "    Zentrik Ltd\n"
+         "\n"
+         "    email: nuvra-support@example.org\n";
+}
+
 // Runs the statement and returns the FatalError it throws; fails the test when none is thrown.
 template <typename Statement>
 nuvrasm::FatalError fatalErrorOf(Statement statement) {

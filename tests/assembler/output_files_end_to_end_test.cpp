@@ -14,33 +14,13 @@
 namespace {
 
 using nuvra_test::ScopedTempDir;
+using nuvrasm_test::consoleThrough;
 using nuvrasm_test::fixture;
+using nuvrasm_test::unexpectedBlock;
 
 const char* const kEarlierFiles[] = {"format.nvx", "demo.log", "demo.coe", "demo.hex"};
 
 std::string shippedTemplate() { return nuvra_test::readFile(std::string(NUVRA_SOURCE_DIR) + "/data/nuvrasm.dat"); }
-
-// The console of a demo run up to the given pass line and the empty line after it.
-std::string consoleThrough(const std::string& passLine) {
-  const std::string full = fixture("demo/console.txt");
-  const std::size_t at = full.find(passLine + "\n");
-  EXPECT_NE(at, std::string::npos) << passLine;
-  std::size_t end = full.find('\n', at) + 1;
-  if (passLine.starts_with("PASS 6")) end = full.find('\n', end) + 1;  // its second line
-  return full.substr(0, end) + "\n";
-}
-
-std::string unexpectedBlock(const std::string& digits) {
-  return "err number =  " + digits +
-         " \n"
-         "I did not expect this to happen!\n"
-         "Please could you send your program file and version details to :-\n"
-         "\n"
-         "    Tobrin\n"
-         "    Zentrik Ltd\n"
-         "\n"
-         "    email: nuvra-support@example.org\n";
-}
 
 struct DemoDirectory {
   ScopedTempDir dir;
@@ -114,23 +94,27 @@ TEST(OutputFilesEndToEnd, AnOutputLinkedToAFullDeviceIsCode61) {
     std::string link;
     std::string passLine;
     std::vector<std::string> intact;
+    std::vector<std::string> absent;
   } cases[] = {
-      {"format.nvx", "PASS 4 - Writing formatted version of program to file 'format.nvx'", {}},
-      {"demo.coe", "PASS 6 - Writing ROM template file 'demo.coe'.", {"format.nvx", "demo.log"}},
+      {"format.nvx",
+       "PASS 4 - Writing formatted version of program to file 'format.nvx'",
+       {},
+       {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+      {"demo.coe", "PASS 6 - Writing ROM template file 'demo.coe'.", {"format.nvx", "demo.log"}, {"demo.edn"}},
       {"demo.edn",
        "PASS 7 - Writing EDIF program ROM design file 'demo.edn'.",
-       {"format.nvx", "demo.log", "demo.coe", "demo.hex"}},
+       {"format.nvx", "demo.log", "demo.coe", "demo.hex"},
+       {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
     DemoDirectory demo;
     std::filesystem::create_symlink("/dev/full", demo.dir.path() / c.link);
     const nuvra_test::RunResult result = demo.run();
-    EXPECT_EQ(result.out, consoleThrough(c.passLine) + unexpectedBlock("61")) << c.link;
-    EXPECT_EQ(result.exitStatus, 1) << c.link;
+    EXPECT_EQ(result.out, consoleThrough(c.passLine) + unexpectedBlock("61"));
+    EXPECT_EQ(result.exitStatus, 1);
     for (const std::string& name : c.intact) EXPECT_EQ(demo.dir.read(name), fixture("demo/" + name)) << name;
-    if (c.link != "demo.edn") {
-      EXPECT_FALSE(demo.dir.exists("demo.edn")) << c.link;
-    }
+    for (const std::string& name : c.absent) EXPECT_FALSE(demo.dir.exists(name)) << name;
   }
 }
 
