@@ -78,6 +78,20 @@ TEST(OutputFilesEndToEnd, MissingTemplateLeavesTheFourEarlierFilesAndNoEdn) {
   EXPECT_FALSE(demo.dir.exists("demo.edn"));
 }
 
+TEST(OutputFilesEndToEnd, ASourceNamedFormatNvxIsReplacedByItsFormattedVersion) {
+  ScopedTempDir dir;
+  dir.write("format.nvx", fixture("demo/demo.nvx"));
+  dir.write("nuvrasm.dat", shippedTemplate());
+  nuvra_test::RunOptions options;
+  options.workingDirectory = dir.path();
+  const nuvra_test::RunResult result = nuvra_test::runProgram(NUVRASM_BINARY, {"FORMAT"}, options);
+  EXPECT_EQ(result.exitStatus, 0);
+  std::string expected = fixture("demo/format.nvx");
+  expected.replace(expected.find("demo.nvx"), 8, "format.nvx");
+  EXPECT_EQ(dir.read("format.nvx"), expected);
+  EXPECT_TRUE(dir.read("format.coe").starts_with("Component_Name=format;\r\n"));
+}
+
 TEST(OutputFilesEndToEnd, ADirectoryWhereTheLogShouldBeIsCode75) {
   DemoDirectory demo;
   std::filesystem::create_directory(demo.dir.path() / "demo.log");
