@@ -37,7 +37,11 @@ void setTerminal(Mode mode) {
   }
 }
 
-bool inForeground() { return ::tcgetpgrp(g_fd) == ::getpgrp(); }
+// A terminal that is not ours to control cannot tell; setting it from the background is harmless.
+bool inForeground() {
+  const pid_t group = ::tcgetpgrp(g_fd);
+  return group < 0 || group == ::getpgrp();
+}
 
 void setAsync(bool on) {
   const int flags = ::fcntl(g_fd, F_GETFL);
