@@ -4,6 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -267,6 +270,85 @@ TEST_F(FilePlatform, AnEndlessEscapeSequenceIsBounded) {
   } catch (const FatalError& e) {
     EXPECT_EQ(e.kind(), FailureKind::OutOfMemory);
   }
+}
+
+// The keyboard is a pseudo-terminal opened here; the console is a pipe, so what the terminal
+// echoes (read from the master) stays apart from what the debugger writes.
+class TerminalPlatform : public ::testing::Test {
+ protected:
+  int master = -1;
+  int slave = -1;
+  Pipe console;
+  std::unique_ptr<PosixPlatform> platform;
+
+  void SetUp() override {
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    platform = std::make_unique<PosixPlatform>(slave, console.writeEnd());
+  }
+  void TearDown() override {
+    platform.reset();
+    ::close(slave);
+    ::close(master);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  std::string echoed() {
+    std::string all;
+    char chunk[256];
+    pollfd entry{master, POLLIN, 0};
+    while (::poll(&entry, 1, 50) > 0) {
+      const ssize_t got = ::read(master, chunk, sizeof chunk);
+      if (got <= 0) break;
+      all.append(chunk, static_cast<std::size_t>(got));
+    }
+    return all;
+  }
+  // Types once the platform has switched the terminal to line mode for the reply.
+  std::thread typeInLineMode(const std::string& bytes) {
+    return std::thread([this, bytes] {
+      for (int i = 0; i < 2000 && inKeyMode(); ++i) ::usleep(1000);
+      type(bytes);
+    });
+  }
+  bool inKeyMode() const {
+    termios now{};
+    ::tcgetattr(slave, &now);
+    return !(now.c_lflag & (ICANON | ECHO));
+  }
+};
+
+TEST_F(TerminalPlatform, KeysComeWithoutEnterOrEcho) {
+  type("s");
+  EXPECT_EQ(platform->waitKey(), "s");
+  type("\x1b[A");
+  EXPECT_EQ(platform->waitKey(), "\x1b[A");
+  type("\x04");  // Ctrl-D at a key wait is an ordinary key
+  EXPECT_EQ(platform->waitKey(), "\x04");
+  EXPECT_EQ(echoed(), "");
+}
+
+TEST_F(TerminalPlatform, ReplyIsAnEditedLineWithEchoThenKeysAgain) {
+  platform->write("? ");
+  std::thread typist = typeInLineMode(
+      "7x\x7f"
+      "f\n");  // DEL erases the x
+  EXPECT_EQ(platform->readReply(), "7f");
+  typist.join();
+  EXPECT_TRUE(inKeyMode());
+  platform->flush();
+  EXPECT_EQ(console.drain(), "? ") << "the echo of Enter ends the prompt line";
+  EXPECT_EQ(echoed().substr(0, 1), "7") << "the reply is echoed as typed";
+  type("S");
+  EXPECT_EQ(platform->waitKey(), "S");
+}
+
+TEST_F(TerminalPlatform, CtrlDAtThePromptIsTheEndOfInput) {
+  platform->write("? ");
+  std::thread typist = typeInLineMode("\x04");
+  EXPECT_EQ(platform->readReply(), std::nullopt);
+  typist.join();
+  EXPECT_TRUE(inKeyMode());
+  platform->flush();
+  EXPECT_EQ(console.drain(), "? \n") << "the debugger ends the prompt line";
 }
 
 }  // namespace
