@@ -18,12 +18,22 @@ bool isRegularFile(int fd) {
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The coarse clock is served without a system call, and its few milliseconds of resolution are
-// plenty for a 0.1 s interval.
+// The coarse clock is read without a system call whatever the machine's clock source; its
+// resolution (a few milliseconds) is taken off the interval so that output is never later.
+constexpr clockid_t kClock = CLOCK_MONOTONIC_COARSE;
+
 timespec now() {
   timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  ::clock_gettime(kClock, &t);
   return t;
+}
+
+long long flushInterval() {
+  timespec resolution{};
+  ::clock_getres(kClock, &resolution);
+  const long long step = resolution.tv_sec * 1'000'000'000LL + resolution.tv_nsec;
+  return step < PosixPlatform::kFlushIntervalNs / 2 ? PosixPlatform::kFlushIntervalNs - step
+                                                    : PosixPlatform::kFlushIntervalNs / 2;
 }
 
 long long nanosecondsBetween(const timespec& from, const timespec& to) {
@@ -50,7 +60,8 @@ PosixPlatform::PosixPlatform(int inputFd, int outputFd)
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
-      lastFlush_(now()) {
+      lastFlush_(now()),
+      flushInterval_(flushInterval()) {
   keyHint_ = &Terminal::inputFlag();
   Terminal::inputFlag() = 1;  // nothing has been looked at yet
 }
@@ -69,7 +80,7 @@ void PosixPlatform::write(std::string_view text) {
   if (out_.size() >= kFlushSize || flushIsDue()) flush();
 }
 
-bool PosixPlatform::flushIsDue() const { return nanosecondsBetween(lastFlush_, now()) >= kFlushIntervalNs; }
+bool PosixPlatform::flushIsDue() const { return nanosecondsBetween(lastFlush_, now()) >= flushInterval_; }
 
 void PosixPlatform::flush() {
   lastFlush_ = now();

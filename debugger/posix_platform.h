@@ -39,7 +39,7 @@ class PosixPlatform : public Platform {
   void flush();
 
   static constexpr std::size_t kFlushSize = 65536;
-  static constexpr long kFlushIntervalNs = 100'000'000;
+  static constexpr long long kFlushIntervalNs = 100'000'000;
 
  private:
   KeyScan scanBuffered() const;
@@ -57,6 +57,7 @@ class PosixPlatform : public Platform {
   InputBuffer keys_;
   std::string out_;
   timespec lastFlush_{};
+  long long flushInterval_;  // nanoseconds
   bool outputBroken_ = false;
 };
 

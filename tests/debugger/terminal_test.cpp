@@ -79,7 +79,7 @@ TEST_F(PseudoTerminal, KeysWithoutEchoLineWithEchoAllGivenBack) {
 
 // In a child, so that the signal's default action can end it.
 TEST_F(PseudoTerminal, EndingSignalsGiveTheTerminalBackAndEndWithTheirStatus) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT}) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
