@@ -36,8 +36,9 @@ void forceInterrupt(MachineState& state, Platform& platform);
 
 [[noreturn]] void throwOutOfLimits();
 
-// One switch over the operation: no virtual call, no allocation, no text built.
-inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform) {
+// One switch over the operation: no virtual call, no allocation, no text built. Forced
+// inline: the loop has one call site, and the call costs a measurable share of a step.
+[[gnu::always_inline]] inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform) {
   if (decoded.registerOutOfLimits) [[unlikely]]
     throwOutOfLimits();
   MachineState& s = state;
