@@ -159,7 +159,7 @@ TEST(DispatchTable, RegisterDigitOutsideTheTableFailsWhenExecutedAndChangesNothi
     EXPECT_TRUE(decoded.registerOutOfLimits) << word;
     MachineState state = isa_test::stateAt("10");
     const MachineState before = state;
-    isa_test::ScriptedPlatform platform;
+    isa_test::ConsoleScript platform;
     platform.replies = {"12"};
     try {
       execute(decoded, state, platform);

@@ -5,8 +5,8 @@
 namespace nuvradbg {
 namespace {
 
+using isa_test::ConsoleScript;
 using isa_test::expectSameState;
-using isa_test::ScriptedPlatform;
 using isa_test::stateAt;
 using isa_test::step;
 using isa_test::text2;
@@ -32,7 +32,7 @@ TEST(InterruptGroup, ForcedInterruptWhileForbiddenOnlyEndsContinuousExecution) {
   state.runMode = RunMode::Continuous;
   MachineState expected = state;
   expected.runMode = RunMode::SingleStep;
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   forceInterrupt(state, platform);
   EXPECT_EQ(platform.console, "\n\n**** Interrupt not possible ****\n");
   expectSameState(state, expected, "not possible");
@@ -46,7 +46,7 @@ TEST(InterruptGroup, TakenInterruptSavesFlagsPushesNextAddressAndGoesToFF) {
   state.currentAddress = text2("1F");
   step(state, "8120");  // JUMP 20: the interrupt comes back there
   state.runMode = RunMode::Continuous;
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   forceInterrupt(state, platform);
   EXPECT_EQ(platform.console, "\n\n**** ACTIVE INTERRUPT  ****\n");
   EXPECT_EQ(state.nextAddress, 255);
@@ -94,7 +94,7 @@ TEST(InterruptGroup, InterruptOnFifteenReturnAddressesRollsOver) {
   state.interruptEnabled = '1';
   for (int i = 0; i < 15; ++i) state.callStack.push(i);
   state.nextAddress = 256;  // a step at FF that did not jump
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   forceInterrupt(state, platform);
   EXPECT_TRUE(state.callStack.rolledOver());
   EXPECT_EQ(state.callStack.stackPointer(), 0);

@@ -15,7 +15,7 @@ namespace nuvradbg::isa_test {
 
 // Console output collected as text; port replies served from a script. Reading a reply ends
 // the prompt line, as the real platform does.
-class ScriptedPlatform : public Platform {
+class ConsoleScript : public Platform {
  public:
   std::string console;
   std::deque<std::string> replies;  // running out of them is the end of input
@@ -56,7 +56,7 @@ inline void step(MachineState& state, std::string_view word, Platform& platform)
 }
 
 inline void step(MachineState& state, std::string_view word) {
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   step(state, word, platform);
   EXPECT_EQ(platform.console, "") << word;
 }

@@ -8,7 +8,7 @@
 namespace nuvradbg {
 namespace {
 
-using isa_test::ScriptedPlatform;
+using isa_test::ConsoleScript;
 using isa_test::stateAt;
 using isa_test::step;
 using isa_test::str;
@@ -42,7 +42,7 @@ TEST(PortGroup, OutputWritesThePortLineAndEndsContinuousExecution) {
     MachineState expected = state;
     expected.nextAddress = 0x2C;
     expected.runMode = RunMode::SingleStep;
-    ScriptedPlatform platform;
+    ConsoleScript platform;
     step(state, c.word, platform);
     EXPECT_EQ(platform.console, std::string("\n\n") + c.line + "\n") << c.word;
     isa_test::expectSameState(state, expected, c.word);
@@ -58,7 +58,7 @@ TEST(PortGroup, InputShowsTheHeadlineAndPortThenStoresTheReply) {
   expected.registers[1] = text2("AB");
   expected.nextAddress = 8;
   expected.runMode = RunMode::SingleStep;
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   platform.replies = {"ab"};
   step(state, "A14F", platform);
   EXPECT_EQ(
@@ -70,7 +70,7 @@ TEST(PortGroup, InputShowsTheHeadlineAndPortThenStoresTheReply) {
 TEST(PortGroup, InputIndirectShowsTheOldValueAsPortId) {
   MachineState state = stateAt("10");
   state.registers[3] = text2("12");
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   platform.replies = {"34"};
   step(state, "B330", platform);
   EXPECT_EQ(
@@ -111,7 +111,7 @@ TEST(PortGroup, RepliesAreAskedForUntilOneIsAccepted) {
       "\n\nADDRESS = 00    INSTRUCTION = A250    INPUT s2,50\n\n** PORT OPERATION **     PORT_ID=50\n\n";
   for (const Case& c : cases) {
     MachineState state = stateAt("00");
-    ScriptedPlatform platform;
+    ConsoleScript platform;
     platform.replies.assign(c.replies.begin(), c.replies.end());
     step(state, "A250", platform);
     EXPECT_EQ(platform.console, before + c.dialogue) << c.replies.front();
@@ -123,7 +123,7 @@ TEST(PortGroup, RepliesAreAskedForUntilOneIsAccepted) {
 TEST(PortGroup, EndOfInputAtThePromptIsUnexpected62AndLeavesTheRegister) {
   MachineState state = stateAt("00");
   state.registers[2] = text2("66");
-  ScriptedPlatform platform;
+  ConsoleScript platform;
   platform.replies = {"xyz"};
   state.instruction = InstructionWord::from("A250");
   try {
