@@ -10,6 +10,15 @@ namespace {
 
 constexpr int kAddressAfterLast = 256;  // where execution goes on after an instruction at FF
 
+// hexText of every address, looked up once per step instead of converted.
+constexpr std::array<ByteText, kProgramWords> makeAddressTexts() {
+  std::array<ByteText, kProgramWords> texts{};
+  for (int i = 0; i < kProgramWords; ++i) texts[i] = {kHexDigits[i / 16], kHexDigits[i % 16]};
+  return texts;
+}
+constexpr auto kAddressTexts = makeAddressTexts();
+static_assert(kAddressTexts[0x0A] == ByteText{'0', 'A'} && kAddressTexts[0xFF] == ByteText{'F', 'F'});
+
 void printWarning(Platform& platform, std::string_view what) {
   platform.write("\n***** WARNING *****\n");
   platform.writeLine(what);
@@ -67,7 +76,7 @@ void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform
     index = state.nextAddress;
     if (static_cast<unsigned>(index) >= kProgramWords) [[unlikely]]
       index = wrapProgramCounter(index, state, platform);
-    state.currentAddress = hexText(index);
+    state.currentAddress = kAddressTexts[index];
     if (state.callStack.rolledOver() || state.callStack.rolledUnder()) [[unlikely]]
       reportStackMarks(state, platform);
 
