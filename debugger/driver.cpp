@@ -81,11 +81,7 @@ ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
 
 std::string programFileName(const std::vector<std::string>& arguments) {
   const std::string tail = commandTail(arguments);
-  if (tail.empty()) return {};
-  // Only the last four characters matter here, and they are already lower case.
-  std::string name = lowerCased(tail);
-  if (!name.ends_with(kExtension)) name += kExtension;
-  return name;
+  return tail.empty() ? tail : withExtension(lowerCased(tail));
 }
 
 int runDebugger(const std::vector<std::string>& arguments, Platform& platform) {
