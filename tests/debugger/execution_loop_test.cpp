@@ -201,6 +201,30 @@ TEST_F(Loop, ClaimedWordIsShownWithItsTextAndResults) {
   EXPECT_EQ(run(), stepDisplay(first) + stepDisplay(second));
 }
 
+TEST_F(Loop, UnclaimedWordRepeatsUntilAForcedInterruptMovesExecutionToFF) {
+  if (!groupsPluggedIn()) GTEST_SKIP() << "no instruction group claims words yet";
+  memory[0x00] = InstructionWord::from("8030");  // ENABLE INTERRUPT
+  memory[0x01] = InstructionWord::from("8120");  // JUMP 20; 20 and FF hold the unclaimed 8000
+  platform.typeKeys("SSSIX");
+  Shown enable;
+  enable.word = "8030";
+  enable.text = "ENABLE INTERRUPT";
+  enable.interruptEnabled = "1";
+  Shown jump = enable;
+  jump.address = "01";
+  jump.word = "8120";
+  jump.text = "JUMP 20";
+  Shown stuck = jump;
+  stuck.address = "20";
+  stuck.word = "8000";
+  Shown atFF = stuck;
+  atFF.address = "FF";
+  atFF.interruptEnabled = "0";
+  EXPECT_EQ(run(), stepDisplay(enable) + stepDisplay(jump) + stepDisplay(stuck) + stepDisplay(stuck) +
+                       lines({"", "", "**** ACTIVE INTERRUPT  ****"}) + stepDisplay(atFF));
+  EXPECT_EQ(state.callStack.slot(0), 0x20);
+}
+
 TEST_F(Loop, PortOperationEndsContinuousModeAndItsStepIsShown) {
   if (!groupsPluggedIn()) GTEST_SKIP() << "no instruction group claims words yet";
   memory[0] = InstructionWord::from("0312");  // LOAD s3,12
