@@ -40,6 +40,19 @@ TEST(DebuggerProgram, EndOfInputAtAKeyWaitActsAsX) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+TEST(DebuggerProgram, NameWithCapitalsIsOpenedWhenOnlyItExists) {
+  ScopedTempDir dir;
+  dir.write("Mixed.coe", coeFile(allWords("8000")));
+  const RunResult found = runDebugger(dir, {"Mixed"}, "X");
+  EXPECT_EQ(found.out, kBanner + kLoaded + helpBlock() + kStep00 + kComplete);
+  EXPECT_EQ(found.exitStatus, 0);
+
+  const RunResult missing = runDebugger(dir, {"Other"}, "X");
+  EXPECT_EQ(missing.out, kBanner + lines({"", "ERROR - Could not locate file called 'other.coe'.",
+                                          "        Please check that the COE file is avaialble to NUVRASM.", ""}));
+  EXPECT_EQ(missing.exitStatus, 1);
+}
+
 TEST(DebuggerProgram, EscapeSequencesAreSingleKeysThatNeverAct) {
   ScopedTempDir dir;
   dir.write("demo.coe", coeFile(allWords("8000")));
@@ -73,6 +86,14 @@ TEST(DebuggerProgram, FailuresEndWithTheirBlockAndStatus1) {
                              "Please could you send your COE file and version details to :-", "", "    Tobrin",
                              "    Zentrik Ltd", "", "    email: nuvra-support@example.org"}));
   EXPECT_EQ(tooShort.exitStatus, 1);
+
+  std::filesystem::create_directory(dir.path() / "folder.coe");
+  const RunResult directory = runDebugger(dir, {"folder"}, "X");
+  EXPECT_EQ(directory.out,
+            kBanner + lines({"err number =  75 ", "I did not expect this to happen!",
+                             "Please could you send your COE file and version details to :-", "", "    Tobrin",
+                             "    Zentrik Ltd", "", "    email: nuvra-support@example.org"}));
+  EXPECT_EQ(directory.exitStatus, 1);
 }
 
 // A counting loop of 2581 steps that ends in an OUTPUT: P after the first step, then the
