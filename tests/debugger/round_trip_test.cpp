@@ -4,93 +4,58 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "expected_dialogue.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
 
 namespace {
 
+namespace dbg = nuvra_test::dbg;
 using nuvra_test::readFile;
 using nuvra_test::runProgram;
 using nuvra_test::ScopedTempDir;
 
-std::string lines(std::initializer_list<std::string> text) {
-  std::string all;
-  for (const std::string& line : text) all += line + "\n";
-  return all;
-}
-
-std::string prologue() {
-  const std::string rule(73, '-');
-  return lines({"NUVRADBG - Debugger for the NUVRA processor - version 1.00",
-                "",
-                "Reading COE file",
-                "",
-                "COE file read.",
-                "",
-                "",
-                rule,
-                "NUVRA Debugger Key Controls....",
-                "",
-                "'S' - Single step to next instruction",
-                "      (also use to return to single step execution)",
-                "'P' - Exectute continuously until next input or output port instruction",
-                "      (Each progress 'dot' displayed for 1000 instructions executed).",
-                "'I' - Force an interrupt",
-                "      (interrupt will only be possible when INTERRUPT_ENABLED active).",
-                "'H' - This help information.",
-                "'X' - Exit from debugger.",
-                rule,
-                ""});
-}
-
-const std::string kEpilogue = lines({"", "", "NUVRADBG complete.", ""});
-
-std::string warning(const std::string& what) { return lines({"", "***** WARNING *****", what, ""}); }
+using nuvra_test::dbg::lines;
 
 // The expected console, built step by step: set what the instruction changes, then show it.
 class Dialogue {
  public:
-  Dialogue() : text_(prologue()) { registers_.fill("00"); }
+  Dialogue() : text_(dbg::kBanner + dbg::kLoaded + dbg::helpBlock()) {}
 
   Dialogue& set(std::initializer_list<std::pair<int, std::string>> registers) {
-    for (const auto& [index, value] : registers) registers_[index] = value;
+    for (const auto& [index, value] : registers) shown_.registers[index] = value;
     return *this;
   }
   Dialogue& flags(const std::string& carry, const std::string& zero) {
-    carry_ = carry;
-    zero_ = zero;
+    shown_.carry = carry;
+    shown_.zero = zero;
     return *this;
   }
   Dialogue& interrupts(const std::string& enabled) {
-    interruptEnabled_ = enabled;
+    shown_.interruptEnabled = enabled;
     return *this;
   }
   Dialogue& show(const std::string& address, const std::string& word, const std::string& text) {
-    const auto& r = registers_;
-    text_ += lines({"", "", "ADDRESS = " + address + "    INSTRUCTION = " + word + "    " + text, "",
-                    "s0=" + r[0] + "  s1=" + r[1] + "  s2=" + r[2] + "  s3=" + r[3] + "  s4=" + r[4] + "  s5=" + r[5] +
-                        "  s6=" + r[6] + "  s7=" + r[7],
-                    "s8=" + r[8] + "  s9=" + r[9] + "  sA=" + r[10] + "  sB=" + r[11] + "  sC=" + r[12] +
-                        "  sD=" + r[13] + "  sE=" + r[14] + "  sF=" + r[15],
-                    "", "CARRY = " + carry_ + "  ZERO = " + zero_ + "  INTERRUPT_ENABLED = " + interruptEnabled_});
+    shown_.address = address;
+    shown_.word = word;
+    shown_.text = text;
+    text_ += dbg::stepDisplay(shown_);
     return *this;
   }
   Dialogue& print(const std::string& text) {
     text_ += text;
     return *this;
   }
-  std::string finish() const { return text_ + kEpilogue; }
+  std::string finish() const { return text_ + dbg::kComplete; }
 
  private:
   std::string text_;
-  std::array<std::string, 16> registers_;
-  std::string carry_ = "0", zero_ = "0", interruptEnabled_ = "0";
+  dbg::Shown shown_;
 };
 
 struct Run {
@@ -192,9 +157,9 @@ TEST_F(RoundTrip, SixteenNestedCallsFillTheStackAndReturnInOrder) {
     const std::string target = hex(2 * level + 2);
     d.show(hex(2 * level), "83" + target, "CALL " + target);
   }
-  d.print(warning("Stack has become full and has rolled over"));
+  d.print(dbg::kStackFullWarning);
   d.show("20", "8080", "RETURN");
-  d.print(warning("Stack has rolled under"));
+  d.print(dbg::kStackUnderWarning);
   for (int level = 15; level >= 1; --level) d.show(hex(2 * level + 1), "8080", "RETURN");
   d.show("01", "8101", "JUMP 01");
   expectDialogue(assembleAndRun("nested", std::string(32, 'S') + "X"), d.finish());
@@ -217,7 +182,7 @@ TEST_F(RoundTrip, PortsWithRepliesAndAContinuousRunToTheNextOutput) {
   d.set({{1, "A5"}}).show("02", "B120", "INPUT s1,(s2)");
   d.print(lines({"", "", "** PORT OPERATION **     PORT_ID=10   OUTPUT=A5"}));
   d.show("03", "F120", "OUTPUT s1,(s2)");
-  d.print(lines({"", "*** Continuous Execution Mode ****", ""}));
+  d.print(dbg::kContinuous);
   // LOAD s3,05 and five rounds of SUB s3,01 / JUMP NZ run unseen.
   d.print(lines({"", "", "** PORT OPERATION **     PORT_ID=80   OUTPUT=3C"}));
   d.set({{3, "00"}}).flags("0", "1").show("07", "E080", "OUTPUT s0,80");
