@@ -76,13 +76,18 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+// Writes over the old contents of a file of the same name and cuts it to the length written
+// at the end, in place of truncating it when it is opened: the file ends up the same, but a
+// file that is written again with the same size keeps its blocks, and freeing and allocating
+// them again is what makes re-creating a file slow on many file systems.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kBufferSize); }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
-    writeAll(descriptor_, pending_);
+    if (writeAll(descriptor_, pending_)) written_ += pending_.size();
+    cutToWritten();
     ::close(descriptor_);
   }
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -96,6 +101,7 @@ class PosixOutputFile : public OutputFile {
   void close() override {
     if (descriptor_ < 0) return;
     writePending();
+    if (!cutToWritten()) throwFailure(errno);
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0 && errno != EINTR) throwFailure(errno);
@@ -104,12 +110,23 @@ class PosixOutputFile : public OutputFile {
  private:
   void writePending() {
     const bool written = writeAll(descriptor_, pending_);
+    if (written) written_ += pending_.size();
     pending_.clear();
     if (!written) throwFailure(errno);
   }
 
+  // Drops what is left of the old contents; a file that cannot be cut (a device) has none.
+  bool cutToWritten() {
+    int result;
+    do {
+      result = ::ftruncate(descriptor_, static_cast<off_t>(written_));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL;
+  }
+
   int descriptor_;
   std::string pending_;
+  std::size_t written_ = 0;
 };
 
 }  // namespace
@@ -135,6 +152,8 @@ int failureCode(int errorNumber) {
       return code::kFileFailure;
   }
 }
+
+PosixPlatform::PosixPlatform() { console_.reserve(kBufferSize); }
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
@@ -176,7 +195,7 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
 std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
   int descriptor;
   do {
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) throwFailure(errno);
   return std::make_unique<PosixOutputFile>(descriptor);
