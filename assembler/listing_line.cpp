@@ -4,6 +4,11 @@ namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row) {
   std::string line;
+  appendListingLine(line, row);
+  return line;
+}
+
+void appendListingLine(std::string& line, const SourceLine& row) {
   if (!row.label.empty()) line.append(row.label).append(": ");
   line.append(row.keyword).append(" ").append(row.operand1);
   if (!row.operand2.empty()) {
@@ -12,7 +17,7 @@ std::string listingLine(const SourceLine& row) {
   }
   // A row with neither label nor keyword still shows the comment mark, even without a comment.
   if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line.append(" ;");
-  return line.append(row.comment);
+  line.append(row.comment);
 }
 
 }  // namespace nuvrasm

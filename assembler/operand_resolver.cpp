@@ -254,11 +254,14 @@ PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
   assembly.constants.clear();
   RowResolver resolver(assembly, platform);
   LineTable& lines = assembly.lines;
+  std::string line;  // one buffer for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = resolver.resolve(row);
     if (printed) platform.writeLine("");
-    platform.writeLine(listingLine(row));
+    line.clear();
+    appendListingLine(line, row);
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

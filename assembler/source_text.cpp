@@ -22,9 +22,7 @@ std::string_view trimBoth(std::string_view text) {
 
 std::string upperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = upperCase(c);
   return result;
 }
 
