@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fatal_error.h"
@@ -55,18 +56,30 @@ class PosixInputFile : public InputFile {
     return static_cast<unsigned char>(buffer_[next_++]);
   }
 
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (next_ == filled_) return atEnd_ ? 0 : readFile(buffer, size);
+    const std::size_t count = std::min(size, filled_ - next_);
+    std::copy_n(buffer_ + next_, count, buffer);
+    next_ += count;
+    return count;
+  }
+
  private:
   bool refill() {
     if (atEnd_) return false;
+    next_ = 0;
+    filled_ = readFile(buffer_, sizeof buffer_);
+    return !atEnd_;
+  }
+
+  std::size_t readFile(char* buffer, std::size_t size) {
     ssize_t count;
     do {
-      count = ::read(descriptor_, buffer_, sizeof buffer_);
+      count = ::read(descriptor_, buffer, size);
     } while (count < 0 && errno == EINTR);
     if (count < 0) throwFailure(errno);
-    next_ = 0;
-    filled_ = static_cast<std::size_t>(count);
     atEnd_ = count == 0;
-    return !atEnd_;
+    return static_cast<std::size_t>(count);
   }
 
   int descriptor_;
