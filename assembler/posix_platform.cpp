@@ -13,6 +13,9 @@ namespace nuvrasm {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// Text written is collected up to this size: a few pages, reused for every block, since each
+// page a short run touches costs about as much as a system call.
+constexpr std::size_t kWriteBufferSize = 16 * 1024;
 
 [[noreturn]] void throwFailure(int errorNumber) {
   if (errorNumber == ENOMEM) throw FatalError::outOfMemory();
@@ -95,7 +98,7 @@ class PosixInputFile : public InputFile {
 // them again is what makes re-creating a file slow on many file systems.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kBufferSize); }
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kWriteBufferSize); }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
@@ -108,7 +111,7 @@ class PosixOutputFile : public OutputFile {
 
   void write(std::string_view text) override {
     pending_.append(text);
-    if (pending_.size() >= kBufferSize) writePending();
+    if (pending_.size() >= kWriteBufferSize) writePending();
   }
 
   void close() override {
@@ -166,14 +169,14 @@ int failureCode(int errorNumber) {
   }
 }
 
-PosixPlatform::PosixPlatform() { console_.reserve(kBufferSize); }
+PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize); }
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
   console_.append(line);
   console_.push_back('\n');
-  if (console_.size() >= kBufferSize) flush();
+  if (console_.size() >= kWriteBufferSize) flush();
 }
 
 bool PosixPlatform::flush() {

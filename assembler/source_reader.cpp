@@ -1,5 +1,6 @@
 #include "source_reader.h"
 
+#include <array>
 #include <string>
 
 #include "fatal_error.h"
@@ -32,7 +33,7 @@ class LineReader {
       const char* const start = buffer_ + next_;
       const char* const end = buffer_ + filled_;
       const char* stop = start;
-      while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kEndOfText) ++stop;
+      while (stop != end && !kEndsLine[static_cast<unsigned char>(*stop)]) ++stop;
       const auto length = static_cast<std::size_t>(stop - start);
       if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
       line.append(start, length);
@@ -60,6 +61,11 @@ class LineReader {
   }
 
   static constexpr char kEndOfText = 0x1A;
+  static constexpr auto kEndsLine = [] {
+    std::array<bool, 256> ends{};
+    ends['\r'] = ends['\n'] = ends[kEndOfText] = true;
+    return ends;
+  }();
   InputFile& source_;
   char buffer_[4096];
   std::size_t next_ = 0;
