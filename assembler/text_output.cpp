@@ -8,14 +8,19 @@ constexpr std::string_view kFileLineEnd = "\r\n";
 }  // namespace
 
 void writeFileLine(OutputFile& file, std::string_view line) {
-  std::string text(line);
-  text += kFileLineEnd;
-  file.write(text);
+  file.write(line);
+  file.write(kFileLineEnd);
 }
 
 std::string blanks(long count) {
+  std::string text;
+  appendBlanks(text, count);
+  return text;
+}
+
+void appendBlanks(std::string& text, long count) {
   if (count < 0) throw FatalError::unexpected(code::kInvalidArgument);
-  return std::string(static_cast<std::size_t>(count), ' ');
+  text.append(static_cast<std::size_t>(count), ' ');
 }
 
 }  // namespace nuvrasm

@@ -14,5 +14,7 @@ void writeFileLine(OutputFile& file, std::string_view line);
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).
 std::string blanks(long count);
+// The same blanks appended to `text`.
+void appendBlanks(std::string& text, long count);
 
 }  // namespace nuvrasm
