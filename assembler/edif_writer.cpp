@@ -36,7 +36,7 @@ class TemplateReader {
   // The next byte, -1 at the end of the file or at 1A and after it.
   int peek() {
     if (!pending_) {
-      const int byte = ended_ ? -1 : file_.readByte();
+      const int byte = ended_ ? -1 : readByte();
       ended_ = byte < 0 || byte == kEndOfText;
       pending_ = ended_ ? -1 : byte;
     }
@@ -48,9 +48,22 @@ class TemplateReader {
     return byte;
   }
 
+  // The file's bytes, taken in blocks.
+  int readByte() {
+    if (next_ == filled_) {
+      next_ = 0;
+      filled_ = file_.read(buffer_, sizeof buffer_);
+      if (filled_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+
   InputFile& file_;
   std::optional<int> pending_;
   bool ended_ = false;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
 };
 
 void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& strings) {
