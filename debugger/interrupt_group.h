@@ -8,18 +8,19 @@
 
 namespace nuvradbg::interrupt {
 
-inline void setEnabled(MachineState& state, bool enabled) {
+inline int setEnabled(MachineState& state, bool enabled, int following) {
   state.interruptEnabled = lookup::flagText(enabled);
-  state.nextAddress = followingAddress(state);
+  return state.nextAddress = following;
 }
 
 // Back to the address that was next when the interrupt was taken (used as it stands), with
 // the flags the interrupt saved; no check that an interrupt was taken.
-inline void returnFromInterrupt(MachineState& state, bool enable) {
+inline int returnFromInterrupt(MachineState& state, bool enable) {
   state.nextAddress = state.callStack.pop();
   state.carry = state.savedCarry;
   state.zero = state.savedZero;
   state.interruptEnabled = lookup::flagText(enable);
+  return state.nextAddress;
 }
 
 }  // namespace nuvradbg::interrupt
