@@ -1,7 +1,8 @@
 #pragma once
 // LOAD, AND, OR, XOR, ADD, ADDCY, SUB and SUBCY. The result goes to register X; LOAD changes
 // no flag, the others set CARRY and ZERO. Both operands are read before anything is written,
-// so X and Y may be the same register.
+// so X and Y may be the same register. Each operation sets nextAddress to `following`, the
+// address after the current one, and returns it.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"

@@ -1,6 +1,7 @@
 #pragma once
 // JUMP, CALL and RETURN, unconditional and with the conditions Z, NZ, C and NC. Flow
-// instructions change only nextAddress and the call stack, never registers or flags.
+// instructions change only nextAddress and the call stack, never registers or flags. Each
+// returns the nextAddress it sets; `following` is the address after the current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"

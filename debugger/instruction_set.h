@@ -25,7 +25,9 @@ DecodedWord decode(const InstructionWord& word);
 
 // Carries out a claimed word: its effect on registers, flags and call stack, and nextAddress.
 // May write port lines, read a port reply and set runMode to SingleStep. A register digit
-// outside the digit table throws OutOfLimits.
+// outside the digit table throws OutOfLimits. `following` is the address after the current
+// one (256 after FF): the loop knows it as a number; the short form works it out from the
+// current address's text.
 inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform, int following);
 inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform) {
   execute(decoded, state, platform, followingAddress(state));
@@ -39,7 +41,8 @@ void forceInterrupt(MachineState& state, Platform& platform);
 
 [[noreturn]] void throwOutOfLimits();
 
-// Carries out a claimed word whose register digits are known to be valid.
+// execute for a word whose register digits are known to be valid; returns the nextAddress it
+// left, so the loop has it without reading it back from the state.
 [[gnu::always_inline]] inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform,
                                           int following);
 
@@ -50,7 +53,9 @@ void forceInterrupt(MachineState& state, Platform& platform);
   perform(decoded, state, platform, following);
 }
 
-// One switch over the operation: no virtual call, no allocation, no text built.
+// One switch over the operation: no virtual call, no allocation, no text built. Forced
+// inline: the loop has one call site, and the call costs a measurable share of a step. Every
+// operation has its case, so the jump needs no range check.
 inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform, int following) {
   MachineState& s = state;
   const DecodedWord& d = decoded;

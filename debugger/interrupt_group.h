@@ -1,6 +1,7 @@
 #pragma once
 // ENABLE INTERRUPT, DISABLE INTERRUPT and RETURNI ENABLE / DISABLE. The forced interrupt of
-// key I (forceInterrupt) lives in interrupt_group.cpp.
+// key I (forceInterrupt) lives in interrupt_group.cpp. Each instruction returns the
+// nextAddress it sets; `following` is the address after the current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"

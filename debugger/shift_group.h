@@ -1,6 +1,7 @@
 #pragma once
 // The ten shifts and rotates: register X moves by one place, the bit that leaves goes to
-// CARRY, ZERO tells whether the result is 0.
+// CARRY, ZERO tells whether the result is 0. Each sets nextAddress to `following`, the
+// address after the current one, and returns it.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
