@@ -9,9 +9,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 build="$root/build/bench"
 
-(cd "$root" && cmake --workflow --preset bench >/dev/null)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+if ! (cd "$root" && cmake --workflow --preset bench >"$work/build.log" 2>&1); then
+  cat "$work/build.log" >&2
+  exit 1
+fi
 python3 "$root/bench/make_sources.py" "$work"
 template="$(cd "$root" && git ls-files --full-name '*nuvrasm.dat' | head -n 1)"
 [ -n "$template" ] && cp "$root/$template" "$work/"
