@@ -35,13 +35,14 @@ std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
 }
 
 void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
-  line.append(" ").append(row.address).append("  ");
+  line.push_back(' ');
+  line.append(row.address).append("  ", 2);
   if (row.code.empty()) {
     appendBlanks(line, 4);
   } else {
     line.append(row.code);
   }
-  line.append("   ");
+  line.append("   ", 3);
   appendFormattedLine(line, row, widths);
 }
 
@@ -56,7 +57,7 @@ void writeAssemblyLog(Assembly& assembly, Platform& platform) {
     row.code = encodeInstruction(row, labels);
     line.clear();
     appendLogLine(line, row, widths);
-    writeFileLine(*file, line);
+    endAndWriteLine(*file, line);
   }
   writeConstants(*file, assembly.constants);
   file->close();

@@ -27,8 +27,12 @@ std::string commentRowLine(std::string_view comment, const ColumnWidths& widths)
 }
 
 void appendInstructionText(std::string& line, const SourceLine& row) {
-  line.append(row.keyword).append(" ").append(row.operand1);
-  if (!row.operand2.empty()) line.append(row.operand1.empty() ? "" : ",").append(row.operand2);
+  line.append(row.keyword).push_back(' ');
+  line.append(row.operand1);
+  if (!row.operand2.empty()) {
+    if (!row.operand1.empty()) line.push_back(',');
+    line.append(row.operand2);
+  }
 }
 
 }  // namespace
@@ -54,11 +58,12 @@ void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnW
   if (isCommentRow(row)) return appendCommentRowLine(line, row.comment, widths);
   const std::size_t start = line.size();
   appendBlanks(line, static_cast<long>(widths.labelWidth) + 2 - length(row.label));
-  line.append(row.label).append(row.label.empty() ? "  " : ": ");
+  line.append(row.label).append(row.label.empty() ? "  " : ": ", 2);
   appendInstructionText(line, row);
   if (!row.comment.empty()) {
     appendBlanks(line, static_cast<long>(widths.commentColumn()) - 1 - static_cast<long>(line.size() - start));
-    line.append(";").append(row.comment);
+    line.push_back(';');
+    line.append(row.comment);
   }
 }
 
@@ -72,7 +77,7 @@ void writeFormattedSource(Assembly& assembly, Platform& platform) {
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {
     line.clear();
     appendFormattedLine(line, assembly.lines.row(i), widths);
-    writeFileLine(*file, line);
+    endAndWriteLine(*file, line);
   }
   file->close();
 }

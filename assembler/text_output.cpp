@@ -12,6 +12,11 @@ void writeFileLine(OutputFile& file, std::string_view line) {
   file.write(kFileLineEnd);
 }
 
+void endAndWriteLine(OutputFile& file, std::string& line) {
+  line.append(kFileLineEnd);
+  file.write(line);
+}
+
 std::string blanks(long count) {
   std::string text;
   appendBlanks(text, count);
