@@ -41,7 +41,7 @@ class AddressCounter {
 
  private:
   bool checkLabel(SourceLine& row) {
-    row.label = std::string(trimBoth(row.label));
+    row.label = trimBoth(row.label);
     if (firstNonLabelCharacter(row.label) == std::string_view::npos) return false;
     writeErrorBlock(platform_, kL1, {row.label});
     return true;

@@ -21,8 +21,13 @@ void writeHeader(OutputFile& file, const std::string& sourceName) {
 
 void writeConstants(OutputFile& file, const ConstantTable& constants) {
   for (std::string_view line : kConstantsHeading) writeFileLine(file, line);
-  for (std::size_t i = 1; i <= constants.entries(); ++i)
-    writeFileLine(file, "  " + constants.entry(i).value + blanks(7) + constants.entry(i).label);
+  std::string line;  // one buffer for every constant's line
+  for (std::size_t i = 1; i <= constants.entries(); ++i) {
+    line.assign("  ").append(constants.entry(i).value);
+    appendBlanks(line, 7);
+    line.append(constants.entry(i).label);
+    endAndWriteLine(file, line);
+  }
   writeFileLine(file, "");
 }
 

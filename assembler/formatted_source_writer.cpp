@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kFormattedFileName = "format.nvx";
 constexpr std::size_t kMinimumOperandWidth = 16;
 
-long length(const std::string& text) { return static_cast<long>(text.size()); }
+long length(std::string_view text) { return static_cast<long>(text.size()); }
 
 bool isCommentRow(const SourceLine& row) { return row.label.empty() && row.keyword.empty(); }
 

@@ -76,8 +76,8 @@ const typename Table::value_type* find(const Table& table, std::string_view keyw
 }
 
 // One character of a normalised operand ("" if the operand is shorter).
-std::string_view characterAt(const std::string& operand, std::size_t index) {
-  return index < operand.size() ? std::string_view(operand).substr(index, 1) : std::string_view();
+std::string_view characterAt(std::string_view operand, std::size_t index) {
+  return index < operand.size() ? operand.substr(index, 1) : std::string_view();
 }
 
 // The word put together from its pieces of text.
@@ -88,11 +88,11 @@ std::string join(std::initializer_list<std::string_view> pieces) {
 }
 
 // The digit X of an operand "sX".
-std::string_view registerDigit(const std::string& operand) { return characterAt(operand, 1); }
+std::string_view registerDigit(std::string_view operand) { return characterAt(operand, 1); }
 
 // The two digits of a constant, port or address operand ("k" or "label").
-std::string operandValue(const SourceLine& row, const LabelValues& labels) {
-  if (row.operand2Kind == "label") return std::string(labels.value(row.operand2));
+std::string_view operandValue(const SourceLine& row, const LabelValues& labels) {
+  if (row.operand2Kind == "label") return labels.value(row.operand2);
   return row.operand2;
 }
 

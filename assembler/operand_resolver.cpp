@@ -113,7 +113,7 @@ class RowResolver {
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
     const LineTable& lines = assembly_.lines;
     for (std::size_t number = 1; number <= lines.rows(); ++number) {
-      const std::string& label = lines.row(number).label;
+      const std::string_view label = lines.row(number).label;
       if (!label.empty()) lastRowWithLabel_[label] = number;
     }
   }
@@ -147,8 +147,8 @@ class RowResolver {
   }
 
   void resolveConstant(SourceLine& row) {
-    row.operand1 = std::string(trimBoth(row.operand1));
-    const std::string& name = row.operand1;
+    row.operand1 = trimBoth(row.operand1);
+    const std::string_view name = row.operand1;
     if (name.empty()) return print(block::kC7);
     if (firstNonLabelCharacter(name) != std::string_view::npos) print(block::kC1, {name});
     if (isConstant(name)) print(block::kC2, {name});
