@@ -4,7 +4,7 @@
 
 namespace nuvrasm {
 
-void FieldText::assign(std::string_view text) {
+void FieldText::assignWithBlocks(std::string_view text) {
   // Texts are bounded by the longest source line (1 MiB), far below the 32-bit length.
   if (text.size() > UINT32_MAX) throw std::bad_alloc();
   char* const oldBlock = onHeap() ? heapBlock().data : nullptr;  // freed last: text may lie in it

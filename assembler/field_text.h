@@ -39,7 +39,11 @@ class FieldText {
   FieldText& operator=(const char* text) { return *this = std::string_view(text); }
 
   // Replaces the text; `text` may be (a part of) this field's own text.
-  void assign(std::string_view text);
+  void assign(std::string_view text) {
+    if (text.size() > kInlineCapacity || onHeap()) return assignWithBlocks(text);
+    std::memmove(bytes_, text.data(), text.size());
+    setInlineSize(text.size());
+  }
   void clear() noexcept {
     releaseBlock();
     setInlineSize(0);
@@ -80,6 +84,8 @@ class FieldText {
   static constexpr std::size_t kTagByte = kInlineCapacity;  // the inline length, or kOnHeap
   static constexpr char kOnHeap = -1;
 
+  // The general case of assign: the old text, the new one or both in a block.
+  void assignWithBlocks(std::string_view text);
   bool onHeap() const noexcept { return bytes_[kTagByte] == kOnHeap; }
   void setInlineSize(std::size_t size) noexcept { bytes_[kTagByte] = static_cast<char>(size); }
   Block heapBlock() const noexcept {

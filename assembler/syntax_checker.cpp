@@ -281,7 +281,7 @@ bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
 bool isMnemonic(std::string_view keyword) {
   if (keyword.empty()) return false;
   for (const Keyword& entry : kKeywords) {
-    if (entry.name == keyword) {
+    if (entry.name[0] == keyword[0] && entry.name == keyword) {
       return entry.group != Group::AddressDirective && entry.group != Group::ConstantDirective &&
              entry.group != Group::PreloadDirective;
     }
