@@ -92,13 +92,23 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+// The size of the open regular file, or -1 when it has none to cut (a device, a pipe).
+long long regularFileSize(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<long long>(status.st_size);
+}
+
 // Writes over the old contents of a file of the same name and cuts it to the length written
 // at the end, in place of truncating it when it is opened: the file ends up the same, but a
 // file that is written again with the same size keeps its blocks, and freeing and allocating
-// them again is what makes re-creating a file slow on many file systems.
+// them again is what makes re-creating a file slow on many file systems. A file that was no
+// longer than what is written needs no cut (which would still cost a journal update).
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kWriteBufferSize); }
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {
+    pending_.reserve(kWriteBufferSize);
+  }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
@@ -133,6 +143,7 @@ class PosixOutputFile : public OutputFile {
 
   // Drops what is left of the old contents; a file that cannot be cut (a device) has none.
   bool cutToWritten() {
+    if (oldSize_ >= 0 && static_cast<unsigned long long>(oldSize_) <= written_) return true;
     int result;
     do {
       result = ::ftruncate(descriptor_, static_cast<off_t>(written_));
@@ -141,6 +152,7 @@ class PosixOutputFile : public OutputFile {
   }
 
   int descriptor_;
+  long long oldSize_;  // -1: unknown, always cut
   std::string pending_;
   std::size_t written_ = 0;
 };
