@@ -9,7 +9,7 @@ void FieldText::assignWithBlocks(std::string_view text) {
   if (text.size() > UINT32_MAX) throw std::bad_alloc();
   char* const oldBlock = onHeap() ? heapBlock().data : nullptr;  // freed last: text may lie in it
   if (text.size() <= kInlineCapacity) {
-    std::memmove(bytes_, text.data(), text.size());
+    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
     setInlineSize(text.size());
   } else {
     char* const block = new char[text.size()];

@@ -41,7 +41,7 @@ class FieldText {
   // Replaces the text; `text` may be (a part of) this field's own text.
   void assign(std::string_view text) {
     if (text.size() > kInlineCapacity || onHeap()) return assignWithBlocks(text);
-    std::memmove(bytes_, text.data(), text.size());
+    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());  // an empty view may hold no pointer
     setInlineSize(text.size());
   }
   void clear() noexcept {

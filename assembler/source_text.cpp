@@ -9,11 +9,11 @@ constexpr std::string_view kLabelCharacters = "abcdefghijklmnopqrstuvwxyz_ABCDEF
 
 }  // namespace
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view trimStart(std::string_view text) {
-  while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-  return text;
+  const char* first = text.data();
+  const char* const end = first + text.size();
+  while (first != end && isWhiteSpace(*first)) ++first;
+  return {first, static_cast<std::size_t>(end - first)};
 }
 
 std::string_view trimBoth(std::string_view text) {
@@ -35,19 +35,6 @@ std::string lowerCase(std::string_view text) {
   }
   return result;
 }
-
-// Position of every character in kHexDigits, -1 for the others.
-constexpr auto kHexDigitValues = [] {
-  std::array<signed char, 256> values{};
-  values.fill(-1);
-  for (std::size_t i = 0; i < kHexDigits.size(); ++i)
-    values[static_cast<unsigned char>(kHexDigits[i])] = static_cast<signed char>(i);
-  return values;
-}();
-
-bool isHexDigit(char c) { return kHexDigitValues[static_cast<unsigned char>(c)] >= 0; }
-
-int hexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 std::string twoHexDigits(int value) {
   return {kHexDigits[static_cast<std::size_t>(value / 16 % 16)], kHexDigits[static_cast<std::size_t>(value % 16)]};

@@ -23,9 +23,6 @@ std::string blanks(long count) {
   return text;
 }
 
-void appendBlanks(std::string& text, long count) {
-  if (count < 0) throw FatalError::unexpected(code::kInvalidArgument);
-  text.append(static_cast<std::size_t>(count), ' ');
-}
+void throwNegativeBlankCount() { throw FatalError::unexpected(code::kInvalidArgument); }
 
 }  // namespace nuvrasm

@@ -17,7 +17,11 @@ void endAndWriteLine(OutputFile& file, std::string& line);
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).
 std::string blanks(long count);
+[[noreturn]] void throwNegativeBlankCount();
 // The same blanks appended to `text`.
-void appendBlanks(std::string& text, long count);
+inline void appendBlanks(std::string& text, long count) {
+  if (count < 0) throwNegativeBlankCount();
+  text.append(static_cast<std::size_t>(count), ' ');
+}
 
 }  // namespace nuvrasm
