@@ -19,9 +19,10 @@ class TemplateReader {
  public:
   explicit TemplateReader(InputFile& file) : file_(file) {}
 
-  // The next line without its line end; the template ending before it is Unexpected 62.
-  std::string readLine() {
-    std::string line;
+  // The next line without its line end, into `line`; the template ending before it is
+  // Unexpected 62.
+  void readLine(std::string& line) {
+    line.clear();
     for (;;) {
       if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
       const char* const start = buffer_ + next_;
@@ -34,7 +35,7 @@ class TemplateReader {
       next_ += length;
       if (stop != end && *stop != kEndOfText) {
         ++next_;  // the line end belongs to no line
-        return line;
+        return;
       }
     }
   }
@@ -82,11 +83,15 @@ InitStrings initStrings(const ProgramMemory& memory) {
 }
 
 std::string edifLine(std::string line, const std::string& baseName, const InitStrings& strings) {
+  fillEdifLine(line, baseName, strings);
+  return line;
+}
+
+void fillEdifLine(std::string& line, const std::string& baseName, const InitStrings& strings) {
   if (const std::size_t at = line.find(kNameMarker); at != std::string::npos)
     line.replace(at, kNameMarker.size(), baseName);
   // Lines without a digit after the marker or without two quotes after it are copied unchanged.
   if (const std::size_t at = line.find(kInitMarker); at != std::string::npos) fillInitString(line, at, strings);
-  return line;
 }
 
 void writeEdif(Assembly& assembly, Platform& platform) {
@@ -95,8 +100,11 @@ void writeEdif(Assembly& assembly, Platform& platform) {
   auto input = platform.openInput(std::string(kTemplateFileName));
   auto output = platform.createOutput(assembly.baseName + ".edn");
   TemplateReader reader(*input);
+  std::string line;  // one buffer for every line
   do {
-    writeFileLine(*output, edifLine(reader.readLine(), assembly.baseName, strings));
+    reader.readLine(line);
+    fillEdifLine(line, assembly.baseName, strings);
+    endAndWriteLine(*output, line);
   } while (!reader.atEnd());
   output->close();
 }
