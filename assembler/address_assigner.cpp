@@ -59,7 +59,7 @@ class AddressCounter {
 
   bool giveAddress(SourceLine& row) {
     if (counter_ < kAddressCount) {
-      currentAddress_ = twoHexDigits(counter_);
+      currentAddress_ = twoHexDigitsText(counter_);
       row.address = currentAddress_;
       return false;
     }
@@ -71,7 +71,7 @@ class AddressCounter {
 
   Platform& platform_;
   int counter_ = 0;
-  std::string currentAddress_ = "00";
+  std::string_view currentAddress_ = "00";
 };
 
 }  // namespace

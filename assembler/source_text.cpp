@@ -3,11 +3,6 @@
 #include <array>
 
 namespace nuvrasm {
-namespace {
-
-constexpr std::string_view kLabelCharacters = "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-}  // namespace
 
 std::string_view trimStart(std::string_view text) {
   const char* first = text.data();
@@ -40,20 +35,24 @@ std::string twoHexDigits(int value) {
   return {kHexDigits[static_cast<std::size_t>(value / 16 % 16)], kHexDigits[static_cast<std::size_t>(value % 16)]};
 }
 
+std::string_view twoHexDigitsText(int value) {
+  static constexpr auto kTexts = [] {
+    std::array<char, 512> texts{};
+    for (std::size_t i = 0; i < 256; ++i) {
+      texts[2 * i] = kHexDigits[i / 16];
+      texts[2 * i + 1] = kHexDigits[i % 16];
+    }
+    return texts;
+  }();
+  return {kTexts.data() + 2 * static_cast<std::size_t>(value), 2};
+}
+
 std::string numberAsPrinted(std::size_t value) {
   std::string text(1, ' ');
   text.append(std::to_string(value));
   text.push_back(' ');
   return text;
 }
-
-constexpr auto kIsLabelCharacter = [] {
-  std::array<bool, 256> table{};
-  for (char c : kLabelCharacters) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}();
-
-bool isLabelCharacter(char c) { return kIsLabelCharacter[static_cast<unsigned char>(c)]; }
 
 std::size_t firstNonLabelCharacter(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -33,12 +33,20 @@ inline bool isHexDigit(char c) { return kHexDigitValues[static_cast<unsigned cha
 inline int hexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 // Two upper-case hex digits with a leading zero; value must be 0 to 255.
 std::string twoHexDigits(int value);
+// The same text without building a string: a view of a table that lasts for the whole run.
+std::string_view twoHexDigitsText(int value);
 
 // A number as the console prints it: a blank, the decimal digits, a blank.
 std::string numberAsPrinted(std::size_t value);
 
-// The 63 characters a label may consist of.
-bool isLabelCharacter(char c);
+// The 63 characters a label may consist of, and for every character whether it is one.
+inline constexpr std::string_view kLabelCharacters = "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr auto kIsLabelCharacter = [] {
+  std::array<bool, 256> table{};
+  for (char c : kLabelCharacters) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+inline bool isLabelCharacter(char c) { return kIsLabelCharacter[static_cast<unsigned char>(c)]; }
 // The position of the first character that is no label character, or npos.
 std::size_t firstNonLabelCharacter(std::string_view text);
 
