@@ -17,6 +17,11 @@ void endAndWriteLine(OutputFile& file, std::string& line) {
   file.write(line);
 }
 
+void endAndWriteLine(OutputFile& file, LineBuffer& line) {
+  line << kFileLineEnd;
+  file.write(line.view());
+}
+
 std::string blanks(long count) {
   std::string text;
   appendBlanks(text, count);
