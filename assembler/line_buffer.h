@@ -13,6 +13,11 @@ namespace nuvrasm {
 class LineBuffer {
  public:
   void clear() { size_ = 0; }
+  bool empty() const { return size_ == 0; }
+  // Room for `capacity` characters in all, taken now.
+  void reserve(std::size_t capacity) {
+    if (capacity > capacity_) grow(capacity);
+  }
   std::size_t size() const { return size_; }
   std::string_view view() const { return {data_.get(), size_}; }
 

@@ -112,7 +112,7 @@ class PosixOutputFile : public OutputFile {
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
-    if (writeAll(descriptor_, pending_)) written_ += pending_.size();
+    if (writeAll(descriptor_, pending_.view())) written_ += pending_.size();
     cutToWritten();
     ::close(descriptor_);
   }
@@ -120,8 +120,9 @@ class PosixOutputFile : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void write(std::string_view text) override {
-    pending_.append(text);
-    if (pending_.size() >= kWriteBufferSize) writePending();
+    // Written out before it would outgrow its buffer; a text longer than that grows it.
+    if (pending_.size() + text.size() > kWriteBufferSize) writePending();
+    pending_ << text;
   }
 
   void close() override {
@@ -135,7 +136,7 @@ class PosixOutputFile : public OutputFile {
 
  private:
   void writePending() {
-    const bool written = writeAll(descriptor_, pending_);
+    const bool written = writeAll(descriptor_, pending_.view());
     if (written) written_ += pending_.size();
     pending_.clear();
     if (!written) throwFailure(errno);
@@ -153,7 +154,7 @@ class PosixOutputFile : public OutputFile {
 
   int descriptor_;
   long long oldSize_;  // -1: unknown, always cut
-  std::string pending_;
+  LineBuffer pending_;
   std::size_t written_ = 0;
 };
 
@@ -186,13 +187,13 @@ PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize); }
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
-  console_.append(line);
-  console_.push_back('\n');
-  if (console_.size() >= kWriteBufferSize) flush();
+  // Written out before it would outgrow its buffer; a longer line grows it.
+  if (console_.size() + line.size() + 1 > kWriteBufferSize) flush();
+  console_ << line << '\n';
 }
 
 bool PosixPlatform::flush() {
-  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_)) consoleFailed_ = true;
+  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_.view())) consoleFailed_ = true;
   console_.clear();
   return !consoleFailed_;
 }
