@@ -1,6 +1,7 @@
 #include "edif_writer.h"
 
 #include "fatal_error.h"
+#include "line_end_scan.h"
 #include "source_reader.h"
 #include "source_text.h"
 #include "text_output.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr std::string_view kNameMarker = "PROGROM";
 constexpr std::string_view kInitMarker = "INIT_0";
 constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
-constexpr char kEndOfText = 0x1A;
 
 // Reads the template a line at a time; CR and LF each end a line, 1A ends the template. The
 // bytes are taken in blocks and scanned for the next line end.
@@ -27,8 +27,7 @@ class TemplateReader {
       if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
       const char* const start = buffer_ + next_;
       const char* const end = buffer_ + filled_;
-      const char* stop = start;
-      while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kEndOfText) ++stop;
+      const char* const stop = findLineEnd(start, end);
       const auto length = static_cast<std::size_t>(stop - start);
       if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
       line.append(start, length);
