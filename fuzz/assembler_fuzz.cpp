@@ -1,0 +1,142 @@
+// libFuzzer target: the whole assembler, all seven passes, on arbitrary source bytes and an
+// arbitrary template, in memory through MemoryPlatform.
+//
+// Input layout: the source bytes, the separator, the template bytes. Without a separator the
+// whole input is the source and there is no template (pass 7 then reports it missing).
+//
+// The assembler is one straight run over a bounded input, so every run ends; the checks below
+// are what a user may rely on after any run.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembly.h"
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "fatal_error.h"
+#include "memory_platform.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n%%nuvrasm.dat%%\n";
+const std::vector<std::string> kArguments = {"prog"};
+const std::vector<std::string> kOutputs = {"format.nvx", "prog.log", "prog.coe", "prog.hex", "prog.edn"};
+
+[[noreturn]] void broken(const char* invariant, const std::string& console) {
+  const std::size_t tail = console.size() > 2000 ? console.size() - 2000 : 0;
+  std::fprintf(stderr, "Invariant broken: %s\n--- console (last 2000 bytes) ---\n%s\n---\n", invariant,
+               console.c_str() + tail);
+  std::abort();
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+  std::size_t found = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+  return found;
+}
+
+bool hasFailureBlock(const std::string& console) {
+  for (std::string_view start : {"\nERROR - ", "\nEXECUTE FAILURE - ", "\nerr number = ", "\nFILE ERROR - "})
+    if (console.find(start) != std::string::npos) return true;
+  return false;
+}
+
+bool isHexDigit(char c) { return std::string_view("0123456789ABCDEF").find(c) != std::string_view::npos; }
+
+int byteValue(std::string_view two) {
+  auto digit = [](char c) { return static_cast<int>(std::string_view("0123456789ABCDEF").find(c)); };
+  return 16 * digit(two[0]) + digit(two[1]);
+}
+
+// The lines of a file whose every line ends in CR LF; false when it does not.
+bool splitLines(const std::string& text, std::vector<std::string_view>& lines) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.emplace_back(text.data() + start, end - start);
+  return start == text.size();
+}
+
+// The .coe file that the debugger will load (six header lines, sixteen vector lines of sixteen
+// four-digit words) and the .hex records (sixteen of sixteen words, low byte first, with their
+// checksums, then the end record) hold the same 256 words.
+bool romImagesAgree(const std::string& coe, const std::string& hex) {
+  std::vector<std::string_view> coeLines, hexLines;
+  if (!splitLines(coe, coeLines) || !splitLines(hex, hexLines)) return false;
+  if (coeLines.size() != 22 || hexLines.size() != 17 || hexLines[16] != ":00000001FF") return false;
+  for (std::size_t n = 0; n < 16; ++n) {
+    const std::string_view vector = coeLines[6 + n];
+    const std::string_view record = hexLines[n];
+    if (vector.size() != (n == 15 ? 95u : 96u) || record.size() != 75) return false;
+    for (char c : record.substr(1))
+      if (!isHexDigit(c)) return false;
+    if (record.substr(0, 9) != ":100" + std::string(1, "0123456789ABCDEF"[n]) + "000") return false;
+    int sum = 0;
+    for (std::size_t b = 0; b < 36; ++b) sum += byteValue(record.substr(1 + 2 * b, 2));
+    if (sum % 256 != 0) return false;
+    for (std::size_t w = 0; w < 16; ++w) {
+      const std::string_view word = vector.substr(6 * w, 4);
+      for (char c : word)
+        if (!isHexDigit(c)) return false;
+      const std::string_view bytes = record.substr(9 + 4 * w, 4);
+      if (bytes.substr(0, 2) != word.substr(2, 2) || bytes.substr(2, 2) != word.substr(0, 2)) return false;
+    }
+  }
+  return true;
+}
+
+void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
+  const std::string& console = platform.console;
+  if (!console.starts_with("NUVRASM - Assembler for the NUVRA processor - version 1.00\n\n"))
+    broken("the console starts with the banner", console);
+  if (count(console, "PASS 1 - ") != 1) broken("pass 1 is announced once", console);
+  const bool complete = console.ends_with("\nNUVRASM complete.\n\n");
+  if (status == nuvrasm::exit_status::kSuccess) {
+    if (!complete) broken("a complete run ends with the completion lines", console);
+    for (const auto& name : kOutputs)
+      if (!platform.files.contains(name)) broken("a complete run writes all five files", console);
+    if (!romImagesAgree(platform.files.at("prog.coe"), platform.files.at("prog.hex")))
+      broken("the .coe and .hex files are well formed and hold the same words", console);
+  } else if (status == nuvrasm::exit_status::kFailure) {
+    if (complete) broken("a failed run prints no completion line", console);
+    if (!hasFailureBlock(console)) broken("a failed run prints an error or failure block", console);
+    if (!fatal && platform.files.size() != 2 - (platform.files.contains("nuvrasm.dat") ? 0 : 1))
+      broken("a source error writes no file", console);
+  } else {
+    broken("the exit status is 0 or 1 (a name was given)", console);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const auto at = input.find(kSeparator);
+
+  nuvrasm::MemoryPlatform platform;
+  platform.files["prog.nvx"] = std::string(input.substr(0, at));
+  if (at != std::string_view::npos) platform.files["nuvrasm.dat"] = std::string(input.substr(at + kSeparator.size()));
+
+  // The tables are large; keep them off the stack as main does not have to.
+  auto assembly = std::make_unique<nuvrasm::Assembly>();
+  int status = -1;
+  bool fatal = false;
+  try {
+    status = nuvrasm::runAssembler(kArguments, *assembly, platform);
+  } catch (const nuvrasm::FatalError& failure) {
+    // Every table limit is a source error block that stops the run before the table is full.
+    if (failure.kind() == nuvrasm::FailureKind::OutOfLimits)
+      broken("no table index goes beyond its capacity", platform.console);
+    // As main does: the block, then the failure status.
+    nuvrasm::reportFailure(failure, *assembly, platform);
+    status = nuvrasm::exit_status::kFailure;
+    fatal = true;
+  }
+  checkRun(status, fatal, platform);
+  return 0;
+}

@@ -1,0 +1,120 @@
+// libFuzzer target: the debugger's loader and execution loop on arbitrary .coe bytes, keys and
+// port replies, in memory through ScriptedPlatform.
+//
+// Input layout: the .coe bytes, the separator, the key bytes, the separator, the reply lines
+// (each ended by a line feed; a carriage return before it is dropped). Missing parts are empty.
+// In the key bytes, kDelay followed by a byte n makes the next key arrive only after 16 * n
+// glances, so continuous execution runs for a while (dots, roll-overs) before a key stops it.
+//
+// Every run is bounded: a step in SingleStep mode takes a key and the keys end (the end of the
+// input acts as X); in Continuous mode the glances are limited, and reaching the limit ends the
+// run without a verdict. A reply is consumed per prompt and the replies end (code 62).
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "fatal_error.h"
+#include "scripted_platform.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n%%\n";
+constexpr char kDelay = '\xFE';
+constexpr std::uint64_t kGlancesPerDelayStep = 16;
+constexpr std::uint64_t kGlanceLimit = 50'000;
+const std::vector<std::string> kArguments = {"prog"};
+
+std::string_view takePart(std::string_view& rest) {
+  const auto at = rest.find(kSeparator);
+  std::string_view part = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + kSeparator.size());
+  return part;
+}
+
+void addKeys(std::string_view bytes, nuvradbg::ScriptedPlatform& platform) {
+  std::uint64_t delay = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == kDelay && i + 1 < bytes.size()) {
+      delay = kGlancesPerDelayStep * static_cast<unsigned char>(bytes[++i]);
+      continue;
+    }
+    platform.addKey({std::string(1, bytes[i]), delay});
+    delay = 0;
+  }
+}
+
+void addReplies(std::string_view bytes, nuvradbg::ScriptedPlatform& platform) {
+  while (!bytes.empty()) {
+    const auto end = bytes.find('\n');
+    std::string line(bytes.substr(0, end));
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    platform.addReply(std::move(line));
+    bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
+  }
+}
+
+[[noreturn]] void broken(const char* invariant, const std::string& console) {
+  const std::size_t tail = console.size() > 2000 ? console.size() - 2000 : 0;
+  std::fprintf(stderr, "Invariant broken: %s\n--- console (last 2000 bytes) ---\n%s\n---\n", invariant,
+               console.c_str() + tail);
+  std::abort();
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+  std::size_t found = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+  return found;
+}
+
+void checkRun(int status, const std::string& console) {
+  if (!console.starts_with("NUVRADBG - Debugger for the NUVRA processor - version 1.00\n\n"))
+    broken("the console starts with the banner", console);
+  const std::size_t completions = count(console, "NUVRADBG complete.");
+  if (status == nuvradbg::exit_status::kSuccess) {
+    if (!console.ends_with("\n\nNUVRADBG complete.\n\n") || completions != 1)
+      broken("a complete run ends with the completion lines, once", console);
+  } else if (status == nuvradbg::exit_status::kFailure) {
+    if (completions != 0) broken("a failed run prints no completion line", console);
+    if (!console.ends_with("email: nuvra-support@example.org\n") &&
+        !console.ends_with("email: nuvra-support@example.org\n\n"))
+      broken("a failed run ends with a failure block", console);
+  } else {
+    broken("the exit status is 0 or 1 (a name was given)", console);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const std::string_view coe = takePart(rest);
+  const std::string_view keys = takePart(rest);
+
+  nuvradbg::ScriptedPlatform platform;
+  platform.addFile("prog.coe", std::string(coe));
+  addKeys(keys, platform);
+  addReplies(rest, platform);
+  platform.setGlanceLimit(kGlanceLimit);
+
+  int status = -1;
+  try {
+    try {
+      status = nuvradbg::runDebugger(kArguments, platform);
+    } catch (const nuvradbg::FatalError& failure) {
+      // As main does: the block, then the failure status.
+      nuvradbg::reportFailure(failure, nuvradbg::programFileName(kArguments), platform);
+      status = nuvradbg::exit_status::kFailure;
+    }
+  } catch (const nuvradbg::ScriptExhausted&) {
+    return 0;  // continuous execution outlasted the glance budget: a bound of this harness
+  }
+  checkRun(status, platform.console());
+  return 0;
+}
