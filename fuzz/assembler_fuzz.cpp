@@ -35,12 +35,6 @@ const std::vector<std::string> kOutputs = {"format.nvx", "prog.log", "prog.coe",
   std::abort();
 }
 
-std::size_t count(const std::string& text, std::string_view what) {
-  std::size_t found = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
-  return found;
-}
-
 bool hasFailureBlock(const std::string& console) {
   for (std::string_view start : {"\nERROR - ", "\nEXECUTE FAILURE - ", "\nerr number = ", "\nFILE ERROR - "})
     if (console.find(start) != std::string::npos) return true;
@@ -77,7 +71,7 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
       if (!isHexDigit(c)) return false;
     if (record.substr(0, 9) != ":100" + std::string(1, "0123456789ABCDEF"[n]) + "000") return false;
     int sum = 0;
-    for (std::size_t b = 0; b < 36; ++b) sum += byteValue(record.substr(1 + 2 * b, 2));
+    for (std::size_t b = 0; b < 37; ++b) sum += byteValue(record.substr(1 + 2 * b, 2));
     if (sum % 256 != 0) return false;
     for (std::size_t w = 0; w < 16; ++w) {
       const std::string_view word = vector.substr(6 * w, 4);
@@ -92,9 +86,9 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
 
 void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
   const std::string& console = platform.console;
-  if (!console.starts_with("NUVRASM - Assembler for the NUVRA processor - version 1.00\n\n"))
-    broken("the console starts with the banner", console);
-  if (count(console, "PASS 1 - ") != 1) broken("pass 1 is announced once", console);
+  if (!console.starts_with("NUVRASM - Assembler for the NUVRA processor - version 1.00\n\n"
+                           "PASS 1 - Reading NVX file with basic format checking\n\n"))
+    broken("the console starts with the banner and the pass 1 line", console);
   const bool complete = console.ends_with("\nNUVRASM complete.\n\n");
   if (status == nuvrasm::exit_status::kSuccess) {
     if (!complete) broken("a complete run ends with the completion lines", console);
