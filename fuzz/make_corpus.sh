@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Rebuilds the seed corpora from the example programs, the test fixtures and the template.
+#   assembler seeds: <source> "\n%%nuvrasm.dat%%\n" <template>
+#   debugger seeds:  <.coe> "\n%%\n" <keys> "\n%%\n" <reply lines>
+# The .coe files of the examples are made by the built assembler.
+# Usage: fuzz/make_corpus.sh [nuvrasm binary, default build/default/assembler/nuvrasm]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+nuvrasm=$(realpath "${1:-$root/build/default/assembler/nuvrasm}")
+template=$root/nuvrasm.dat
+max=12000  # seeds stay small, so the fuzzer mutates them quickly
+asm=$root/fuzz/corpus/assembler
+dbg=$root/fuzz/corpus/debugger
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+rm -rf "$asm" "$dbg"
+mkdir -p "$asm" "$dbg"
+
+small() { [ "$(stat -c %s "$1")" -le "$max" ]; }
+replies=$'7F\n00\nab\n1\nG1\n  7f  \n"12"\n7,F\n'
+
+for source in "$root"/examples/*.nvx "$root"/tests/assembler/fixtures/*.nvx; do
+  [ -f "$source" ] && small "$source" || continue
+  name=$(basename "$(dirname "$source")")-$(basename "$source" .nvx)
+  { cat "$source"; printf '\n%%%%nuvrasm.dat%%%%\n'; cat "$template"; } >"$asm/$name"
+done
+for coe in "$root"/tests/debugger/fixtures/*.coe; do
+  [ -f "$coe" ] && small "$coe" || continue
+  { cat "$coe"; printf '\n%%%%\nSSPSHSISX\n%%%%\n'; printf '%s' "$replies"; } >"$dbg/fixture-$(basename "$coe" .coe)"
+done
+for source in "$root"/examples/*.nvx; do
+  example=$(basename "$source" .nvx)
+  mkdir -p "$scratch/$example"
+  cp "$source" "$template" "$scratch/$example/"
+  (cd "$scratch/$example" && "$nuvrasm" "$example" >/dev/null) || continue
+  keys=$root/examples/$example.keys
+  { cat "$scratch/$example/$example.coe"; printf '\n%%%%\n'; [ -f "$keys" ] && cat "$keys"; printf 'SPSX\n%%%%\n'
+    printf '%s' "$replies"; } >"$dbg/example-$example"
+done
+echo "assembler seeds: $(ls "$asm" | wc -l), debugger seeds: $(ls "$dbg" | wc -l)"
