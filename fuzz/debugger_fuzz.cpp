@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr char kDelay = '\xFE';
 constexpr std::uint64_t kGlancesPerDelayStep = 16;
-constexpr std::uint64_t kGlanceLimit = 50'000;
+constexpr std::uint64_t kGlanceLimit = 6000;
 const std::vector<std::string> kArguments = {"prog"};
 
 std::string_view takePart(std::string_view& rest) {
