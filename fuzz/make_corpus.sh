@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 nuvrasm=$(realpath "${1:-$root/build/default/assembler/nuvrasm}")
-template=$root/nuvrasm.dat
+template=$root/data/nuvrasm.dat
 max=12000  # seeds stay small, so the fuzzer mutates them quickly
 asm=$root/fuzz/corpus/assembler
 dbg=$root/fuzz/corpus/debugger

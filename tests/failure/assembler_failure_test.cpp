@@ -23,7 +23,7 @@ constexpr std::size_t kLineBound = 1048576;
 const std::string kProgram = "start: LOAD s0, 05\r\nJUMP start\r\n";
 const std::vector<std::string> kOutputs = {"format.nvx", "prog.log", "prog.coe", "prog.hex", "prog.edn"};
 
-std::string shippedTemplate() { return readFile(fs::path(NUVRA_SOURCE_DIR) / "nuvrasm.dat"); }
+std::string shippedTemplate() { return readFile(fs::path(NUVRA_SOURCE_DIR) / "data" / "nuvrasm.dat"); }
 
 class AssemblerFailure : public ::testing::Test {
  protected:
