@@ -39,7 +39,7 @@ inline std::string pass2() {
 inline std::string completion() { return lines({"", "NUVRASM complete.", ""}); }
 
 inline std::string unexpected(int code) {
-  return lines({"err number =" + number(code), "I did not expect this to happen!",
+  return lines({"err number = " + number(code), "I did not expect this to happen!",
                 "Please could you send your program file and version details to :-", "", "    Tobrin",
                 "    Zentrik Ltd", "", "    " + std::string(kContact)});
 }
@@ -80,7 +80,7 @@ inline std::string started() { return banner() + reading() + read() + help(); }
 inline std::string completion() { return lines({"", "", "NUVRADBG complete.", ""}); }
 
 inline std::string unexpected(int code) {
-  return lines({"err number =" + number(code), "I did not expect this to happen!",
+  return lines({"err number = " + number(code), "I did not expect this to happen!",
                 "Please could you send your COE file and version details to :-", "", "    Tobrin", "    Zentrik Ltd",
                 "", "    " + std::string(kContact)});
 }
