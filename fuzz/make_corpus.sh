@@ -24,17 +24,22 @@ for source in "$root"/examples/*.nvx "$root"/tests/assembler/fixtures/*.nvx; do
   name=$(basename "$(dirname "$source")")-$(basename "$source" .nvx)
   { cat "$source"; printf '\n%%%%nuvrasm.dat%%%%\n'; cat "$template"; } >"$asm/$name"
 done
+# Debugger seeds: hand-made .coe fixtures, and the .coe files of the example and fixture
+# programs, with the example's key script where there is one.
 for coe in "$root"/tests/debugger/fixtures/*.coe; do
   [ -f "$coe" ] && small "$coe" || continue
   { cat "$coe"; printf '\n%%%%\nSSPSHSISX\n%%%%\n'; printf '%s' "$replies"; } >"$dbg/fixture-$(basename "$coe" .coe)"
 done
-for source in "$root"/examples/*.nvx; do
-  example=$(basename "$source" .nvx)
-  mkdir -p "$scratch/$example"
-  cp "$source" "$template" "$scratch/$example/"
-  (cd "$scratch/$example" && "$nuvrasm" "$example" >/dev/null) || continue
-  keys=$root/examples/$example.keys
-  { cat "$scratch/$example/$example.coe"; printf '\n%%%%\n'; [ -f "$keys" ] && cat "$keys"; printf 'SPSX\n%%%%\n'
-    printf '%s' "$replies"; } >"$dbg/example-$example"
+for source in "$root"/examples/*.nvx "$root"/tests/debugger/fixtures/*.nvx; do
+  [ -f "$source" ] || continue
+  program=$(basename "$source" .nvx)
+  work=$scratch/$(basename "$(dirname "$source")")-$program
+  mkdir -p "$work"
+  cp "$source" "$template" "$work/"
+  (cd "$work" && "$nuvrasm" "$program" >/dev/null) || true
+  [ -f "$work/$program.coe" ] || continue
+  keys=$root/examples/$program.keys
+  { cat "$work/$program.coe"; printf '\n%%%%\n'; if [ -f "$keys" ]; then cat "$keys"; fi; printf 'SPSX\n%%%%\n'
+    printf '%s' "$replies"; } >"$dbg/$(basename "$work")"
 done
 echo "assembler seeds: $(ls "$asm" | wc -l), debugger seeds: $(ls "$dbg" | wc -l)"
