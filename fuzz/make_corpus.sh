@@ -19,27 +19,30 @@ mkdir -p "$asm" "$dbg"
 small() { [ "$(stat -c %s "$1")" -le "$max" ]; }
 replies=$'7F\n00\nab\n1\nG1\n  7f  \n"12"\n7,F\n'
 
-for source in "$root"/examples/*.nvx "$root"/tests/assembler/fixtures/*.nvx; do
-  [ -f "$source" ] && small "$source" || continue
-  name=$(basename "$(dirname "$source")")-$(basename "$source" .nvx)
+# A name for a seed from its path below the root: examples/demo.nvx gives examples-demo.
+seedName() { local path=${1#"$root"/}; path=${path%.*}; echo "${path//\//-}"; }
+sources() { find "$root"/examples "$root"/tests/assembler/fixtures "$root"/tests/debugger/fixtures -name '*.nvx' 2>/dev/null | sort; }
+
+for source in $(sources); do
+  small "$source" || continue
+  name=$(seedName "$source")
   { cat "$source"; printf '\n%%%%nuvrasm.dat%%%%\n'; cat "$template"; } >"$asm/$name"
 done
 # Debugger seeds: hand-made .coe fixtures, and the .coe files of the example and fixture
 # programs, with the example's key script where there is one.
-for coe in "$root"/tests/debugger/fixtures/*.coe; do
-  [ -f "$coe" ] && small "$coe" || continue
-  { cat "$coe"; printf '\n%%%%\nSSPSHSISX\n%%%%\n'; printf '%s' "$replies"; } >"$dbg/fixture-$(basename "$coe" .coe)"
+for coe in $(find "$root"/tests/debugger/fixtures -name '*.coe' 2>/dev/null | sort); do
+  small "$coe" || continue
+  { cat "$coe"; printf '\n%%%%\nSSPSHSISX\n%%%%\n'; printf '%s' "$replies"; } >"$dbg/$(seedName "$coe")"
 done
-for source in "$root"/examples/*.nvx "$root"/tests/debugger/fixtures/*.nvx; do
-  [ -f "$source" ] || continue
+for source in $(sources); do
   program=$(basename "$source" .nvx)
-  work=$scratch/$(basename "$(dirname "$source")")-$program
+  work=$scratch/$(seedName "$source")
   mkdir -p "$work"
   cp "$source" "$template" "$work/"
   (cd "$work" && "$nuvrasm" "$program" >/dev/null) || true
   [ -f "$work/$program.coe" ] || continue
   keys=$root/examples/$program.keys
   { cat "$work/$program.coe"; printf '\n%%%%\n'; if [ -f "$keys" ]; then cat "$keys"; fi; printf 'SPSX\n%%%%\n'
-    printf '%s' "$replies"; } >"$dbg/$(basename "$work")"
+    printf '%s' "$replies"; } >"$dbg/$(seedName "$source")"
 done
 echo "assembler seeds: $(ls "$asm" | wc -l), debugger seeds: $(ls "$dbg" | wc -l)"
