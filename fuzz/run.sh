@@ -25,7 +25,9 @@ for target in assembler_fuzz debugger_fuzz; do
   else
     result=FAILED
     status=1
-    grep -E -A30 '^==[0-9]+==ERROR|runtime error|^SUMMARY|deadly signal|ALARM|Invariant' "$log" | head -60 || tail -40 "$log"
+    grep -m1 -A25 -E 'Invariant broken|^==[0-9]+==ERROR|runtime error|ALARM|out-of-memory|deadly signal' "$log" ||
+      tail -40 "$log"
+    grep -E '^SUMMARY|Test unit written' "$log" || true
   fi
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
