@@ -14,6 +14,7 @@ inline constexpr int kOutOfLimits = 9;
 inline constexpr int kOutOfMemory = 14;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kInvalidArgument = 5;
+inline constexpr int kInternalError = 51;  // an exception nothing in the program foresaw
 inline constexpr int kDiskFull = 61;
 inline constexpr int kReadPastEnd = 62;
 inline constexpr int kBadFileName = 64;

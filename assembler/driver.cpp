@@ -1,0 +1,111 @@
+#include "driver.h"
+
+#include <algorithm>
+
+#include "address_assigner.h"
+#include "error_block.h"
+#include "exit_status.h"
+#include "operand_resolver.h"
+#include "source_reader.h"
+#include "source_text.h"
+
+namespace nuvrasm {
+namespace {
+
+constexpr std::string_view kBanner = "NUVRASM - Assembler for the NUVRA processor - version 1.00";
+constexpr std::string_view kExtension = ".nvx";
+
+constexpr std::string_view kUsage =
+    "  Program usage....\n"
+    "\n"
+    "  nuvrasm <filename>[.nvx]\n"
+    "\n"
+    "    where\n"
+    "\n"
+    "      <filename> should be 8 alpha-numerical characters or less.\n"
+    "      [.nvx] file extention is optional on command line but must\n"
+    "      be used to specify the file type.";
+
+constexpr std::string_view kCompletion = "NUVRASM complete.";
+
+PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.platform); }
+
+PassOutcome runAddressAssigner(PassContext& context) {
+  context.source.reset();  // the source is closed before pass 2 is announced
+  return assignAddresses(context.assembly, context.platform);
+}
+
+PassOutcome runOperandResolver(PassContext& context) { return resolveOperands(context.assembly, context.platform); }
+
+bool endsWithExtension(std::string_view name) { return lowerCase(name).ends_with(kExtension); }
+
+std::string withExtension(std::string name) {
+  if (!endsWithExtension(name)) name.append(kExtension);
+  return name;
+}
+
+// The source is known by its lower-case name; a file that exists only under the name as typed
+// is opened instead, so names with capitals work on a case-sensitive file system.
+std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly, Platform& platform) {
+  assembly.sourceName = withExtension(lowerCase(tail));
+  assembly.baseName = assembly.sourceName.substr(0, assembly.sourceName.size() - kExtension.size());
+  assembly.inputFileKind = InputFileKind::Source;
+  const std::string asTyped = withExtension(std::string(tail));
+  if (!platform.exists(assembly.sourceName) && platform.exists(asTyped)) return platform.openInput(asTyped);
+  return platform.openInput(assembly.sourceName);
+}
+
+void announce(const PassStep& step, const Assembly& assembly, Platform& platform) {
+  if (step.emptyLineBefore) platform.writeLine("");
+  for (const PassLine& line : step.announcement) {
+    if (line.fileSuffix.empty()) {
+      platform.writeLine(line.text);
+    } else {
+      platform.writeLine(std::string(line.text) + assembly.baseName + std::string(line.fileSuffix));
+    }
+  }
+  platform.writeLine("");
+}
+
+}  // namespace
+
+const std::vector<PassStep>& passSequence() {
+  static const std::vector<PassStep> sequence{
+      {false, {{"PASS 1 - Reading NVX file with basic format checking"}}, runReader, true},
+      {false, {{"PASS 2 - Computing program addresses and building Label cross reference"}}, runAddressAssigner, false},
+      {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false},
+  };
+  return sequence;
+}
+
+std::string commandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (const std::string& argument : arguments) {
+    if (&argument != &arguments.front()) tail.push_back(' ');
+    tail.append(argument);
+  }
+  return tail.substr(std::min(tail.find_first_not_of(' '), tail.size()));
+}
+
+int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
+  platform.writeLine(kBanner);
+  platform.writeLine("");
+  const std::string tail = commandTail(arguments);
+  if (tail.empty()) {
+    writeTextLines(platform, kUsage);
+    return exit_status::kUsage;
+  }
+  PassContext context{assembly, platform, openSource(tail, assembly, platform)};
+  for (const PassStep& step : passSequence()) {
+    announce(step, assembly, platform);
+    const PassOutcome outcome = step.run(context);
+    if (step.emptyLineAfter) platform.writeLine("");
+    if (outcome == PassOutcome::SourceError) return exit_status::kFailure;
+  }
+  platform.writeLine("");
+  platform.writeLine(kCompletion);
+  platform.writeLine("");
+  return exit_status::kSuccess;
+}
+
+}  // namespace nuvrasm

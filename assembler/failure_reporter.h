@@ -1,0 +1,16 @@
+#pragma once
+// Prints the fixed block of a FatalError. Called once, by main, after which the program ends.
+
+#include "assembly.h"
+#include "fatal_error.h"
+#include "platform.h"
+
+namespace nuvrasm {
+
+void reportFailure(const FatalError& failure, const Assembly& assembly, Platform& platform);
+
+// The request to send the NVX file in, with the maker's name, company and contact lines and a
+// closing empty line; shared by the out-of-limits block and the too-many-lines block of pass 1.
+void writeSendNvxFileRequest(Platform& platform);
+
+}  // namespace nuvrasm

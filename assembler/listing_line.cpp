@@ -1,0 +1,18 @@
+#include "listing_line.h"
+
+namespace nuvrasm {
+
+std::string listingLine(const SourceLine& row) {
+  std::string line;
+  if (!row.label.empty()) line.append(row.label).append(": ");
+  line.append(row.keyword).append(" ").append(row.operand1);
+  if (!row.operand2.empty()) {
+    if (!row.operand1.empty()) line.append(",");
+    line.append(row.operand2);
+  }
+  // A row with neither label nor keyword still shows the comment mark, even without a comment.
+  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line.append(" ;");
+  return line.append(row.comment);
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,13 @@
+#pragma once
+// The console listing line of one row, as passes 2 and 3 print it (pass 2 puts the address and
+// two blanks in front). The blank after the keyword is always there, also without operands.
+
+#include <string>
+
+#include "source_tables.h"
+
+namespace nuvrasm {
+
+std::string listingLine(const SourceLine& row);
+
+}  // namespace nuvrasm

@@ -1,0 +1,48 @@
+// nuvrasm: assembles one NVX source file. Every failure ends in its message block and exit
+// status 1; no exception leaves main.
+
+#include <csignal>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "fatal_error.h"
+#include "posix_platform.h"
+
+namespace {
+
+// Static, so that reporting a failure never depends on storage still to be obtained.
+nuvrasm::Assembly assembly;
+
+int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& platform) {
+  try {
+    nuvrasm::reportFailure(failure, assembly, platform);
+  } catch (...) {
+    // Nothing more can be said when even the block cannot be printed.
+  }
+  return nuvrasm::exit_status::kFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed reader of standard output must not kill the run before its files are complete.
+  std::signal(SIGPIPE, SIG_IGN);
+  nuvrasm::PosixPlatform platform;
+  int status = nuvrasm::exit_status::kFailure;
+  try {
+    status = nuvrasm::runAssembler(std::vector<std::string>(argv + 1, argv + argc), assembly, platform);
+  } catch (const nuvrasm::FatalError& failure) {
+    status = reportAndFail(failure, platform);
+  } catch (const std::bad_alloc&) {
+    status = reportAndFail(nuvrasm::FatalError::outOfMemory(), platform);
+  } catch (...) {
+    status = reportAndFail(nuvrasm::FatalError::unexpected(nuvrasm::code::kInternalError), platform);
+  }
+  if (!platform.flush()) return nuvrasm::exit_status::kFailure;
+  return status;
+}

@@ -1,0 +1,185 @@
+#include "posix_platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "fatal_error.h"
+
+namespace nuvrasm {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+[[noreturn]] void throwFailure(int errorNumber) {
+  if (errorNumber == ENOMEM) throw FatalError::outOfMemory();
+  throw FatalError::unexpected(failureCode(errorNumber));
+}
+
+// Writes all bytes, retrying after interruptions; false with errno set on failure.
+bool writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// ENOENT means a missing file only when the directory that should hold it exists.
+bool parentDirectoryExists(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos) return true;
+  return isDirectory(slash == 0 ? std::string("/") : name.substr(0, slash));
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
+  ~PosixInputFile() override { ::close(descriptor_); }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  int readByte() override {
+    if (next_ == filled_ && !refill()) return -1;
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+
+ private:
+  bool refill() {
+    if (atEnd_) return false;
+    ssize_t count;
+    do {
+      count = ::read(descriptor_, buffer_, sizeof buffer_);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) throwFailure(errno);
+    next_ = 0;
+    filled_ = static_cast<std::size_t>(count);
+    atEnd_ = count == 0;
+    return !atEnd_;
+  }
+
+  int descriptor_;
+  char buffer_[kBufferSize];
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  bool atEnd_ = false;
+};
+
+class PosixOutputFile : public OutputFile {
+ public:
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
+  // A file left open by a failure keeps what was written to it.
+  ~PosixOutputFile() override {
+    if (descriptor_ < 0) return;
+    writeAll(descriptor_, pending_);
+    ::close(descriptor_);
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  void write(std::string_view text) override {
+    pending_.append(text);
+    if (pending_.size() >= kBufferSize) writePending();
+  }
+
+  void close() override {
+    if (descriptor_ < 0) return;
+    writePending();
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 && errno != EINTR) throwFailure(errno);
+  }
+
+ private:
+  void writePending() {
+    const bool written = writeAll(descriptor_, pending_);
+    pending_.clear();
+    if (!written) throwFailure(errno);
+  }
+
+  int descriptor_;
+  std::string pending_;
+};
+
+}  // namespace
+
+int failureCode(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+      return code::kDiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return code::kBadFileName;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return code::kAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return code::kPathNotFound;
+    default:
+      return code::kFileFailure;
+  }
+}
+
+PosixPlatform::~PosixPlatform() { flush(); }
+
+void PosixPlatform::writeLine(std::string_view line) {
+  console_.append(line);
+  console_.push_back('\n');
+  if (console_.size() >= kBufferSize) flush();
+}
+
+bool PosixPlatform::flush() {
+  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_)) consoleFailed_ = true;
+  console_.clear();
+  return !consoleFailed_;
+}
+
+bool PosixPlatform::exists(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0;
+}
+
+std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
+  int descriptor;
+  do {
+    descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == ENOENT && parentDirectoryExists(name)) throw FatalError::fileNotFound();
+    throwFailure(error);
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    throw FatalError::unexpected(code::kFileFailure);
+  }
+  return std::make_unique<PosixInputFile>(descriptor);
+}
+
+std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
+  int descriptor;
+  do {
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) throwFailure(errno);
+  return std::make_unique<PosixOutputFile>(descriptor);
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,35 @@
+#pragma once
+// The real Platform: console lines to standard output (buffered; flushed when the buffer fills
+// and by flush()), files of the file system read and written with POSIX calls. File-system
+// failures are thrown as FatalError with the codes of fatal_error.h.
+
+#include <string>
+
+#include "platform.h"
+
+namespace nuvrasm {
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform() = default;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+  ~PosixPlatform() override;
+
+  void writeLine(std::string_view line) override;
+  bool exists(const std::string& name) override;
+  std::unique_ptr<InputFile> openInput(const std::string& name) override;
+  std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+
+  // Writes the buffered console text; false when standard output did not take all of it.
+  bool flush();
+
+ private:
+  std::string console_;
+  bool consoleFailed_ = false;
+};
+
+// The failure code for an errno of the file system (ENOSPC -> 61, EACCES -> 70, ...).
+int failureCode(int errorNumber);
+
+}  // namespace nuvrasm

@@ -1,0 +1,24 @@
+#pragma once
+// Pass 1: reads the open source byte by byte, echoes every non-empty line, splits it into
+// comment, label and instruction text and hands the instruction text to the syntax checker.
+// Stops after the first row that printed an error block. An empty source throws Unexpected 62;
+// a line longer than kMaxLineBytes throws OutOfMemory.
+
+#include <cstddef>
+#include <string_view>
+
+#include "assembly.h"
+#include "pass_outcome.h"
+#include "platform.h"
+
+namespace nuvrasm {
+
+inline constexpr std::size_t kMaxLineBytes = 1048576;
+
+PassOutcome readSource(InputFile& source, Assembly& assembly, Platform& platform);
+
+// Splits one non-empty line into the row and checks its instruction text; true when the row
+// printed an error block.
+bool splitLine(std::string_view line, SourceLine& row, Platform& platform);
+
+}  // namespace nuvrasm

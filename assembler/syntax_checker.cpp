@@ -1,0 +1,284 @@
+#include "syntax_checker.h"
+
+#include <array>
+#include <string>
+
+#include "error_block.h"
+#include "failure_reporter.h"
+#include "source_text.h"
+
+namespace nuvrasm {
+namespace {
+
+enum class Group {
+  AddressDirective,
+  ConstantDirective,
+  PreloadDirective,
+  Flow,
+  ReturnFromInterrupt,
+  Return,
+  RegisterAndOperand,
+  Shift,
+  Port,
+  InterruptControl,
+};
+
+struct Keyword {
+  std::string_view name;
+  Group group;
+};
+
+// Tried in this order; a longer keyword comes before the shorter one it begins with.
+constexpr std::array<Keyword, 29> kKeywords{{
+    {"ADDRESS", Group::AddressDirective},
+    {"CONSTANT", Group::ConstantDirective},
+    {"PRELOAD", Group::PreloadDirective},
+    {"JUMP", Group::Flow},
+    {"CALL", Group::Flow},
+    {"RETURNI", Group::ReturnFromInterrupt},
+    {"RETURN", Group::Return},
+    {"LOAD", Group::RegisterAndOperand},
+    {"AND", Group::RegisterAndOperand},
+    {"OR", Group::RegisterAndOperand},
+    {"XOR", Group::RegisterAndOperand},
+    {"ADDCY", Group::RegisterAndOperand},
+    {"ADD", Group::RegisterAndOperand},
+    {"SUBCY", Group::RegisterAndOperand},
+    {"SUB", Group::RegisterAndOperand},
+    {"SL0", Group::Shift},
+    {"SL1", Group::Shift},
+    {"SLX", Group::Shift},
+    {"SLA", Group::Shift},
+    {"RL", Group::Shift},
+    {"SR0", Group::Shift},
+    {"SR1", Group::Shift},
+    {"SRX", Group::Shift},
+    {"SRA", Group::Shift},
+    {"RR", Group::Shift},
+    {"INPUT", Group::Port},
+    {"OUTPUT", Group::Port},
+    {"ENABLE", Group::InterruptControl},
+    {"DISABLE", Group::InterruptControl},
+}};
+
+constexpr std::array<std::string_view, 4> kConditions{"C", "NC", "Z", "NZ"};
+
+// The E-blocks without their leading empty line and closing line; "{}" is the row's keyword.
+namespace block {
+constexpr std::string_view kE1 = "ERROR - Could not determine instruction type for above line.";
+constexpr std::string_view kE2 = "ERROR - Operands missing for instruction in above line.";
+constexpr std::string_view kE3 = "ERROR - Invalid flag test condition for RETURN instruction.";
+constexpr std::string_view kE4 =
+    "ERROR - Invalid condition for {} instruction.\n"
+    "        Note that comma must imediately follow condition.";
+constexpr std::string_view kE5 = "ERROR - RETURNI must specify 'ENABLE' or 'DISABLE' of interrupt.";
+constexpr std::string_view kE6 = "ERROR - {} must be followed by the word 'INTERRUPT'.";
+constexpr std::string_view kE7 = "ERROR - register definition must be in the hex range 0 to F.";
+constexpr std::string_view kE8 = "ERROR - {} must be followed by a register definition 'sX'.";
+constexpr std::string_view kE9Register =
+    "ERROR - {} must be followed by a register definition 'sX'.\n"
+    "        This must be followed imediately by a comma and then a\n"
+    "        definition of 'sY' or a constant.";
+constexpr std::string_view kE9Port =
+    "ERROR - {} must be followed by a register definition 'sX'.\n"
+    "        This must be followed imediately by a comma and then a\n"
+    "        definition of '(sY)' or a port constant.";
+constexpr std::string_view kE10 =
+    "ERROR - CONSTANT directive must specify a label and constant value.\n"
+    "        Format 'CONSTANT <label>,k' where k is a 2 character hex value.";
+constexpr std::string_view kE11 = "ERROR - Address must be specified in hex (range 00 to FF).";
+constexpr std::string_view kE12 = "ERROR - ADDRESS must be followed by two digit hex address value.";
+constexpr std::string_view kE13 =
+    "ERROR - PRELOAD must be followed by a register definition 'sX'.\n"
+    "        This must be followed imediately by a comma and then a\n"
+    "        definition of constant value.";
+}  // namespace block
+
+// The too-many-lines block up to its request to send the file in; "{}" is the row capacity.
+constexpr std::string_view kTooManyLines =
+    "EXECUTE FAILURE - NVX file contains too many lines.\n"
+    "                  This problem is likely to occur if your NVX file\n"
+    "                  contains more than{} lines. Remember NUVRA\n"
+    "                  currently supports programs upto 256 instructions.\n"
+    "\n"
+    "                  If this does not explain the cause of failure,";
+
+// The operand text of a row cut at its first comma.
+struct Pieces {
+  bool hasComma = false;
+  std::string first;       // F: upper case, not trimmed
+  std::string_view rest;   // R: exactly as written
+  std::string_view whole;  // the trimmed operand text as written
+  std::string_view firstAsWritten;
+};
+
+Pieces cut(std::string_view operandText) {
+  Pieces pieces;
+  pieces.whole = operandText;
+  const std::size_t comma = operandText.find(',');
+  pieces.hasComma = comma != std::string_view::npos;
+  pieces.firstAsWritten = operandText.substr(0, comma);
+  pieces.first = upperCase(pieces.firstAsWritten);
+  if (pieces.hasComma) pieces.rest = operandText.substr(comma + 1);
+  return pieces;
+}
+
+bool isCondition(std::string_view text) {
+  for (std::string_view condition : kConditions) {
+    if (text == condition) return true;
+  }
+  return false;
+}
+
+const Keyword* recognise(std::string_view instructionText) {
+  const std::string upper = upperCase(instructionText);
+  for (const Keyword& keyword : kKeywords) {
+    if (upper.starts_with(keyword.name)) return &keyword;
+  }
+  return nullptr;
+}
+
+std::string registerName(char digit) { return std::string("s") + digit; }
+
+// Each check fills the row or prints its block; true when it printed one.
+class RowChecker {
+ public:
+  RowChecker(SourceLine& row, Platform& platform, const Pieces& pieces)
+      : row_(row), platform_(platform), pieces_(pieces) {}
+
+  bool check(Group group) {
+    switch (group) {
+      case Group::Return:
+        return checkReturn();
+      case Group::Flow:
+        return checkFlow();
+      case Group::ReturnFromInterrupt:
+        return checkReturnFromInterrupt();
+      case Group::InterruptControl:
+        return checkInterruptControl();
+      case Group::Shift:
+        return checkShift();
+      case Group::RegisterAndOperand:
+        return checkRegisterAndOperand(block::kE9Register);
+      case Group::Port:
+        return checkRegisterAndOperand(block::kE9Port);
+      case Group::PreloadDirective:
+        return checkRegisterAndOperand(block::kE13);
+      case Group::ConstantDirective:
+        return checkConstant();
+      case Group::AddressDirective:
+        return checkAddress();
+    }
+    return false;
+  }
+
+ private:
+  bool fail(std::string_view text) {
+    writeErrorBlock(platform_, text, {row_.keyword});
+    return true;
+  }
+
+  bool checkReturn() {
+    if (!isCondition(pieces_.first)) return fail(block::kE3);
+    row_.operand1 = pieces_.first;
+    return false;
+  }
+
+  bool checkFlow() {
+    if (!pieces_.hasComma) {
+      row_.operand2 = pieces_.whole;
+      return false;
+    }
+    if (!isCondition(pieces_.first)) return fail(block::kE4);
+    row_.operand1 = pieces_.first;
+    row_.operand2 = pieces_.rest;
+    return false;
+  }
+
+  bool checkReturnFromInterrupt() {
+    if (pieces_.first != "ENABLE" && pieces_.first != "DISABLE") return fail(block::kE5);
+    row_.operand1 = pieces_.first;
+    return false;
+  }
+
+  bool checkInterruptControl() {
+    if (pieces_.first != "INTERRUPT") return fail(block::kE6);
+    row_.operand1 = "INTERRUPT";
+    return false;
+  }
+
+  bool checkShift() {
+    if (pieces_.whole.size() != 2 || !pieces_.first.starts_with('S')) return fail(block::kE8);
+    const char digit = pieces_.first.back();
+    if (!isHexDigit(digit)) return fail(block::kE7);
+    row_.operand1 = registerName(digit);
+    return false;
+  }
+
+  // The register and operand group, the port group and PRELOAD differ only in their block.
+  bool checkRegisterAndOperand(std::string_view formBlock) {
+    if (!pieces_.hasComma || pieces_.first.size() != 2 || pieces_.first[0] != 'S') return fail(formBlock);
+    if (!isHexDigit(pieces_.first[1])) return fail(block::kE7);
+    row_.operand1 = registerName(pieces_.first[1]);
+    row_.operand2 = pieces_.rest;
+    return false;
+  }
+
+  bool checkConstant() {
+    if (!pieces_.hasComma) return fail(block::kE10);
+    row_.operand1 = pieces_.firstAsWritten;
+    row_.operand2 = pieces_.rest;
+    return false;
+  }
+
+  bool checkAddress() {
+    if (pieces_.hasComma || pieces_.first.size() != 2) return fail(block::kE12);
+    if (!isHexDigit(pieces_.first[0]) || !isHexDigit(pieces_.first[1])) return fail(block::kE11);
+    row_.operand1 = pieces_.first;
+    return false;
+  }
+
+  SourceLine& row_;
+  Platform& platform_;
+  const Pieces& pieces_;
+};
+
+}  // namespace
+
+bool checkInstruction(std::string_view instructionText, SourceLine& row, Platform& platform) {
+  const Keyword* keyword = recognise(instructionText);
+  if (keyword == nullptr) {
+    writeErrorBlock(platform, block::kE1);
+    return true;
+  }
+  row.keyword = keyword->name;
+  const std::string_view operandText = trimBoth(instructionText.substr(keyword->name.size()));
+  if (operandText.empty()) {
+    if (keyword->group == Group::Return) return false;
+    writeErrorBlock(platform, block::kE2);
+    return true;
+  }
+  const Pieces pieces = cut(operandText);
+  return RowChecker(row, platform, pieces).check(keyword->group);
+}
+
+bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
+  if (rowNumber < LineTable::kCapacity) return false;
+  platform.writeLine("");
+  writeTextLines(platform, fillPlaceholders(kTooManyLines, {numberAsPrinted(LineTable::kCapacity)}));
+  writeSendNvxFileRequest(platform);
+  return true;
+}
+
+bool isMnemonic(std::string_view keyword) {
+  if (keyword.empty()) return false;
+  for (const Keyword& entry : kKeywords) {
+    if (entry.name == keyword) {
+      return entry.group != Group::AddressDirective && entry.group != Group::ConstantDirective &&
+             entry.group != Group::PreloadDirective;
+    }
+  }
+  return false;
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,98 @@
+#pragma once
+// Helpers for the assembler's unit tests: console texts written line by line, and runs of the
+// passes or of the whole program on a source held in memory.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "address_assigner.h"
+#include "assembly.h"
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "fatal_error.h"
+#include "memory_platform.h"
+#include "operand_resolver.h"
+#include "source_reader.h"
+
+namespace nuvrasm_test {
+
+// Each line followed by a line feed, as the console ends them.
+inline std::string lines(std::initializer_list<std::string_view> text) {
+  std::string result;
+  for (std::string_view line : text) result.append(line).push_back('\n');
+  return result;
+}
+
+inline std::string lines(const std::vector<std::string>& text) {
+  std::string result;
+  for (const std::string& line : text) result.append(line).push_back('\n');
+  return result;
+}
+
+inline std::string repeated(std::string_view line, std::size_t count) {
+  std::string result;
+  for (std::size_t i = 0; i < count; ++i) result.append(line).push_back('\n');
+  return result;
+}
+
+inline const std::string kBannerLines = lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00", ""});
+
+// What follows the pass 3 listing of a clean run: the lines of the passes that follow pass 3
+// (none yet) and the completion line.
+inline std::string afterPassThree(const std::string& /*baseName*/) { return lines({"", "NUVRASM complete.", ""}); }
+
+// One in-memory run of the passes; the source is the file prog.nvx.
+struct InMemory {
+  std::unique_ptr<nuvrasm::Assembly> assembly = std::make_unique<nuvrasm::Assembly>();
+  nuvrasm::MemoryPlatform platform;
+  int status = -1;
+};
+
+// The whole program as main runs it: failures are reported, and the status is returned.
+inline InMemory runProgramInMemory(const std::string& source, const std::vector<std::string>& arguments = {"prog"}) {
+  InMemory run;
+  run.platform.files["prog.nvx"] = source;
+  try {
+    run.status = nuvrasm::runAssembler(arguments, *run.assembly, run.platform);
+  } catch (const nuvrasm::FatalError& failure) {
+    nuvrasm::reportFailure(failure, *run.assembly, run.platform);
+    run.status = nuvrasm::exit_status::kFailure;
+  }
+  return run;
+}
+
+// The console of pass `pass` alone (1, 2 or 3) after the earlier passes ran cleanly.
+struct PassRun {
+  std::unique_ptr<nuvrasm::Assembly> assembly = std::make_unique<nuvrasm::Assembly>();
+  std::string console;
+  bool sourceError = false;
+};
+inline PassRun runPass(int pass, const std::string& source) {
+  using nuvrasm::PassOutcome;
+  PassRun run;
+  nuvrasm::MemoryPlatform platform;
+  platform.files["prog.nvx"] = source;
+  auto file = platform.openInput("prog.nvx");
+  PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, platform);
+  if (pass > 1) {
+    EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 1 failed: " << platform.console;
+    platform.console.clear();
+    outcome = nuvrasm::assignAddresses(*run.assembly, platform);
+  }
+  if (pass > 2) {
+    EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 2 failed: " << platform.console;
+    platform.console.clear();
+    outcome = nuvrasm::resolveOperands(*run.assembly, platform);
+  }
+  run.console = platform.console;
+  run.sourceError = outcome == PassOutcome::SourceError;
+  return run;
+}
+
+}  // namespace nuvrasm_test

@@ -1,0 +1,199 @@
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include "assembler_test_support.h"
+
+namespace nuvrasm {
+namespace {
+
+using nuvrasm_test::kBannerLines;
+using nuvrasm_test::lines;
+using nuvrasm_test::repeated;
+using nuvrasm_test::runProgramInMemory;
+
+const std::string kUsage = lines({
+    "  Program usage....",
+    "",
+    "  nuvrasm <filename>[.nvx]",
+    "",
+    "    where",
+    "",
+    "      <filename> should be 8 alpha-numerical characters or less.",
+    "      [.nvx] file extention is optional on command line but must",
+    "      be used to specify the file type.",
+});
+
+const std::string kPass1 = lines({"PASS 1 - Reading NVX file with basic format checking", ""});
+const std::string kPass2 = lines({"PASS 2 - Computing program addresses and building Label cross reference", ""});
+const std::string kPass3 = lines({"", "PASS 3 - Resolving operands, constants and labels", ""});
+
+TEST(Driver, WithoutANameShowsTheUsage) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"   "}, std::vector<std::string>{"", " "}}) {
+    const auto run = runProgramInMemory("RETURN\n", arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.platform.console, kBannerLines + kUsage);
+  }
+}
+
+struct NameCase {
+  std::vector<std::string> arguments;
+  std::string sourceName;
+  std::string baseName;
+};
+
+std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << testing::PrintToString(c.arguments); }
+
+class SourceNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SourceNames, AreLowerCaseWithTheExtension) {
+  const NameCase& c = GetParam();
+  MemoryPlatform platform;
+  Assembly assembly;
+  EXPECT_THROW(runAssembler(c.arguments, assembly, platform), FatalError);
+  EXPECT_EQ(assembly.sourceName, c.sourceName);
+  EXPECT_EQ(assembly.baseName, c.baseName);
+  EXPECT_EQ(assembly.inputFileKind, InputFileKind::Source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, SourceNames,
+    testing::Values(NameCase{{"Prog"}, "prog.nvx", "prog"}, NameCase{{"PROG.NVX"}, "prog.nvx", "prog"},
+                    NameCase{{"test.NVX"}, "test.nvx", "test"}, NameCase{{"prog.txt"}, "prog.txt.nvx", "prog.txt"},
+                    NameCase{{"a.b"}, "a.b.nvx", "a.b"}, NameCase{{"nvx"}, "nvx.nvx", "nvx"},
+                    NameCase{{".NvX"}, ".nvx", ""}, NameCase{{"  Lead"}, "lead.nvx", "lead"},
+                    NameCase{{"", "two"}, "two.nvx", "two"}, NameCase{{"My", "Prog"}, "my prog.nvx", "my prog"},
+                    NameCase{{"prog "}, "prog .nvx", "prog "}, NameCase{{"\tTab"}, "\ttab.nvx", "\ttab"},
+                    NameCase{{"Dir/Sub/X"}, "dir/sub/x.nvx", "dir/sub/x"}));
+
+TEST(Driver, OpensTheNameAsTypedOnlyWhenTheLowerCaseFileIsMissing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> files;
+    std::string echoed;  // the first line of the file that was opened
+  };
+  const Case cases[] = {
+      {{"Prog"}, {{"Prog.nvx", "; typed\n"}}, "; typed"},
+      {{"Prog"}, {{"prog.nvx", "; lower\n"}, {"Prog.nvx", "; typed\n"}}, "; lower"},
+      {{"PROG.NVX"}, {{"PROG.NVX", "; typed\n"}}, "; typed"},
+      {{"Prog.Nvx"}, {{"Prog.Nvx", "; typed\n"}}, "; typed"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.files = c.files;
+    Assembly assembly;
+    EXPECT_EQ(runAssembler(c.arguments, assembly, platform), 0);
+    EXPECT_EQ(assembly.sourceName, "prog.nvx");
+    EXPECT_EQ(assembly.baseName, "prog");
+    EXPECT_EQ(platform.console.substr(0, kBannerLines.size() + kPass1.size() + c.echoed.size() + 1),
+              kBannerLines + kPass1 + c.echoed + "\n");
+  }
+}
+
+TEST(Driver, AMissingSourceQuotesTheLowerCaseName) {
+  MemoryPlatform platform;
+  platform.files["Prog.NVX"] = "RETURN\n";  // neither prog.nvx nor Prog.nvx
+  Assembly assembly;
+  try {
+    runAssembler({"Prog"}, assembly, platform);
+    FAIL() << "no FatalError";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::FileNotFound);
+    reportFailure(failure, assembly, platform);
+  }
+  EXPECT_EQ(platform.console,
+            kBannerLines + lines({"", "ERROR - Could not locate program file called 'prog.nvx'.",
+                                  "        Please check that the NVX file is avaialble to NUVRASM.", ""}));
+}
+
+TEST(Driver, ACleanSourceRunsThePassesInOrder) {
+  const auto run = runProgramInMemory("LOAD s0, 05\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.platform.console, kBannerLines + kPass1 + lines({"LOAD s0, 05", ""}) + kPass2 +
+                                      lines({"00  LOAD s0, 05"}) + kPass3 + lines({"LOAD s0,05"}) +
+                                      nuvrasm_test::afterPassThree("prog"));
+}
+
+TEST(Driver, ASourceWithoutRowsStillListsRowOne) {
+  const auto run = runProgramInMemory("\r\n\r\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.platform.console, kBannerLines + kPass1 + lines({""}) + kPass2 + lines({"00    ;"}) + kPass3 +
+                                      lines({"  ;"}) + nuvrasm_test::afterPassThree("prog"));
+}
+
+TEST(Driver, APassOneErrorEndsAfterTheEmptyLineOfPassOne) {
+  const auto run = runProgramInMemory("RETURN\nNOP\nJUMP\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.platform.console,
+            kBannerLines + kPass1 +
+                lines({"RETURN", "NOP", "", "ERROR - Could not determine instruction type for above line.",
+                       "Please correct and try again.", ""}));
+}
+
+TEST(Driver, TheTooManyLinesBlockIsFollowedByTheEmptyLineOfPassOne) {
+  const auto run = runProgramInMemory(repeated("RETURN", 650));
+  EXPECT_EQ(run.status, 1);
+  const std::string& console = run.platform.console;
+  const std::string tail = lines({"", "                        email: nuvra-support@example.org", "", ""});
+  ASSERT_GE(console.size(), tail.size());
+  EXPECT_EQ(console.substr(console.size() - tail.size()), tail);
+  EXPECT_EQ(console.find("PASS 2"), std::string::npos);
+}
+
+TEST(Driver, APassTwoErrorEndsWithTheRowsListingLine) {
+  const auto run = runProgramInMemory("RETURN\nbad label:\nRETURN\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.platform.console, kBannerLines + kPass1 + lines({"RETURN", "bad label:", "RETURN", ""}) + kPass2 +
+                                      lines({"00  RETURN ", "", "ERROR - Label: bad label",
+                                             "        contains illegal characters. Valid caharcters are ",
+                                             "        'a' to 'z', 'A' to 'Z', '0' to '9', and underscore.",
+                                             "        Labels are case sensitive and must not contain spaces.",
+                                             "Please correct and try again.", "", "01  bad label:  "}));
+}
+
+TEST(Driver, APassThreeErrorEndsWithTheRowsListingLine) {
+  const auto run = runProgramInMemory("JUMP s1\nRETURN\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.platform.console, kBannerLines + kPass1 + lines({"JUMP s1", "RETURN", ""}) + kPass2 +
+                                      lines({"00  JUMP s1", "01  RETURN "}) + kPass3 +
+                                      lines({"", "ERROR - JUMP instruction does not correctly specify an address.",
+                                             "        Address must be specified as a 2 digit hexadecimal value",
+                                             "        or as a label used within the program definition.",
+                                             "Please correct and try again.", "", "JUMP s1"}));
+}
+
+TEST(Driver, AnEmptySourceIsReportedAfterThePassOneLine) {
+  const auto run = runProgramInMemory("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.platform.console,
+            kBannerLines + kPass1 +
+                lines({"err number =  62 ", "I did not expect this to happen!",
+                       "Please could you send your program file and version details to :-", "", "    Tobrin",
+                       "    Zentrik Ltd", "", "    email: nuvra-support@example.org"}));
+}
+
+TEST(Driver, AFailureToOpenTheSourceComesBeforeThePassOneLine) {
+  MemoryPlatform platform;
+  platform.files["prog.nvx"] = "RETURN\n";
+  platform.openFailures["prog.nvx"] = 75;
+  Assembly assembly;
+  try {
+    runAssembler({"prog"}, assembly, platform);
+    FAIL() << "no FatalError";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.code(), 75);
+  }
+  EXPECT_EQ(platform.console, kBannerLines);
+}
+
+TEST(Driver, CommandTailJoinsArgumentsAndDropsLeadingBlanksOnly) {
+  EXPECT_EQ(commandTail({}), "");
+  EXPECT_EQ(commandTail({"  a", "b ", " c"}), "a b   c");
+  EXPECT_EQ(commandTail({"", "", "x"}), "x");
+  EXPECT_EQ(commandTail({"\ta"}), "\ta");
+  EXPECT_EQ(commandTail({"   "}), "");
+}
+
+}  // namespace
+}  // namespace nuvrasm

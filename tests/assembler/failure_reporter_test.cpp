@@ -1,0 +1,108 @@
+#include "failure_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include "assembler_test_support.h"
+
+namespace nuvrasm {
+namespace {
+
+using nuvrasm_test::lines;
+
+struct BlockCase {
+  const char* name;
+  FatalError failure;
+  InputFileKind inputFileKind;
+  std::string block;
+};
+
+std::ostream& operator<<(std::ostream& out, const BlockCase& c) { return out << c.name; }
+
+class FailureBlocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(FailureBlocks, ArePrintedWordForWord) {
+  const BlockCase& c = GetParam();
+  Assembly assembly;
+  assembly.sourceName = "prog.nvx";
+  assembly.inputFileKind = c.inputFileKind;
+  MemoryPlatform platform;
+  reportFailure(c.failure, assembly, platform);
+  EXPECT_EQ(platform.console, c.block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureReporter, FailureBlocks,
+    testing::Values(BlockCase{"OutOfLimits", FatalError::outOfLimits(), InputFileKind::Source,
+                              lines({
+                                  "",
+                                  "EXECUTE FAILURE - NUVRASM Operation out of limits.",
+                                  "                  You have encountered an unexpected problem and",
+                                  "                  your NVX file would be an interesting test case.",
+                                  "",
+                                  "                  please send your NVX file to:-",
+                                  "",
+                                  "                        Tobrin",
+                                  "                        Zentrik Ltd",
+                                  "",
+                                  "                        email: nuvra-support@example.org",
+                                  "",
+                              })},
+                    BlockCase{"OutOfMemory", FatalError::outOfMemory(), InputFileKind::Source,
+                              lines({
+                                  "",
+                                  "EXECUTE FAILURE - NUVRASM Out of memory.",
+                                  "                  This is unlikely to reflect the memory capacity",
+                                  "                  of your machine, but more likely the limits of",
+                                  "                  this simple program.",
+                                  "                  Please try to reduce the size of your NVX file",
+                                  "                  by using shorter comments and labels.",
+                                  "                  Your NVX file would be a useful test case,",
+                                  "                  so please consider sending it to:- ",
+                                  "",
+                                  "                        Tobrin",
+                                  "                        Zentrik Ltd",
+                                  "",
+                                  "                        email: nuvra-support@example.org",
+                                  "",
+                              })},
+                    BlockCase{"ProgramFileMissing", FatalError::fileNotFound(), InputFileKind::Source,
+                              lines({
+                                  "",
+                                  "ERROR - Could not locate program file called 'prog.nvx'.",
+                                  "        Please check that the NVX file is avaialble to NUVRASM.",
+                                  "",
+                              })},
+                    BlockCase{"DataFileMissing", FatalError::fileNotFound(), InputFileKind::TemplateData,
+                              lines({
+                                  "",
+                                  "FILE ERROR - Could not locate data file called 'nuvrasm.dat'.",
+                                  "             Please check that this file is located in the same",
+                                  "             directory as NUVRASM.EXE.",
+                                  "",
+                              })},
+                    BlockCase{"ReadPastEnd", FatalError::unexpected(62), InputFileKind::Source,
+                              lines({
+                                  "err number =  62 ",
+                                  "I did not expect this to happen!",
+                                  "Please could you send your program file and version details to :-",
+                                  "",
+                                  "    Tobrin",
+                                  "    Zentrik Ltd",
+                                  "",
+                                  "    email: nuvra-support@example.org",
+                              })},
+                    BlockCase{"InvalidArgument", FatalError::unexpected(5), InputFileKind::TemplateData,
+                              lines({
+                                  "err number =  5 ",
+                                  "I did not expect this to happen!",
+                                  "Please could you send your program file and version details to :-",
+                                  "",
+                                  "    Tobrin",
+                                  "    Zentrik Ltd",
+                                  "",
+                                  "    email: nuvra-support@example.org",
+                              })}),
+    [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace nuvrasm

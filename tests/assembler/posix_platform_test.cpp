@@ -1,0 +1,116 @@
+#include "posix_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "fatal_error.h"
+#include "scoped_temp_dir.h"
+
+namespace nuvrasm {
+namespace {
+
+using nuvra_test::ScopedTempDir;
+
+// The failure a call throws, as kind and code; fails the test when it throws nothing.
+std::pair<FailureKind, int> failureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const FatalError& failure) {
+    return {failure.kind(), failure.code()};
+  }
+  ADD_FAILURE() << "no FatalError";
+  return {FailureKind::OutOfLimits, -1};
+}
+
+const std::pair<FailureKind, int> kMissingFile{FailureKind::FileNotFound, 53};
+std::pair<FailureKind, int> unexpected(int code) { return {FailureKind::Unexpected, code}; }
+
+TEST(PosixPlatform, FileSystemErrorsMapToTheirCodes) {
+  const std::pair<int, int> cases[] = {
+      {ENOSPC, 61}, {EDQUOT, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},  {EILSEQ, 64}, {EACCES, 70}, {EPERM, 70},
+      {EROFS, 70},  {ETXTBSY, 70}, {ENOENT, 76},       {ENOTDIR, 76}, {EISDIR, 75}, {EIO, 75},    {EBADF, 75},
+  };
+  for (const auto& [errorNumber, code] : cases) EXPECT_EQ(failureCode(errorNumber), code) << errorNumber;
+}
+
+TEST(PosixPlatform, ReadsEveryByteAcrossBufferRefills) {
+  ScopedTempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256));
+  dir.write("big.nvx", bytes);
+  PosixPlatform platform;
+  auto file = platform.openInput((dir.path() / "big.nvx").string());
+  std::string read;
+  for (int byte = file->readByte(); byte >= 0; byte = file->readByte()) read.push_back(static_cast<char>(byte));
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(file->readByte(), -1);
+}
+
+TEST(PosixPlatform, OpeningInputsFailsWithTheRightKind) {
+  ScopedTempDir dir;
+  dir.write("plain.nvx", "RETURN\n");
+  std::filesystem::create_directory(dir.path() / "folder.nvx");
+  PosixPlatform platform;
+  const auto open = [&](const std::string& name) {
+    return [&platform, path = (dir.path() / name).string()] { platform.openInput(path); };
+  };
+  EXPECT_EQ(failureOf(open("missing.nvx")), kMissingFile);
+  EXPECT_EQ(failureOf(open("nodir/missing.nvx")), unexpected(76));
+  EXPECT_EQ(failureOf(open("plain.nvx/inside.nvx")), unexpected(76));
+  EXPECT_EQ(failureOf(open("folder.nvx")), unexpected(75));
+  EXPECT_EQ(failureOf(open(std::string(300, 'n') + ".nvx")), unexpected(64));
+}
+
+TEST(PosixPlatform, ExistsSeesFilesAndDirectories) {
+  ScopedTempDir dir;
+  dir.write("plain.nvx", "");
+  PosixPlatform platform;
+  EXPECT_TRUE(platform.exists((dir.path() / "plain.nvx").string()));
+  EXPECT_TRUE(platform.exists(dir.path().string()));
+  EXPECT_FALSE(platform.exists((dir.path() / "Plain.nvx").string()));
+}
+
+TEST(PosixPlatform, OutputsAreCreatedAnewAndKeepEveryByte) {
+  ScopedTempDir dir;
+  dir.write("out.log", "old content that is longer");
+  PosixPlatform platform;
+  const std::string big(100000, 'x');
+  auto file = platform.createOutput((dir.path() / "out.log").string());
+  file->write("a\r\n");
+  file->write(big);
+  file->close();
+  EXPECT_EQ(dir.read("out.log"), "a\r\n" + big);
+}
+
+TEST(PosixPlatform, AnOutputLeftOpenByAFailureKeepsWhatWasWritten) {
+  ScopedTempDir dir;
+  {
+    PosixPlatform platform;
+    auto file = platform.createOutput((dir.path() / "part.log").string());
+    file->write("first line\r\n");
+  }
+  EXPECT_EQ(dir.read("part.log"), "first line\r\n");
+}
+
+TEST(PosixPlatform, CreatingOrWritingOutputsFailsWithTheRightCode) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder.log");
+  PosixPlatform platform;
+  const auto create = [&](const std::string& name) {
+    return [&platform, path = (dir.path() / name).string()] { platform.createOutput(path); };
+  };
+  EXPECT_EQ(failureOf(create("nodir/x.log")), unexpected(76));
+  EXPECT_EQ(failureOf(create("folder.log")), unexpected(75));
+  EXPECT_EQ(failureOf(create(std::string(300, 'n') + ".log")), unexpected(64));
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // A full disk may show only when the buffered text is written out, at close.
+  auto full = platform.createOutput("/dev/full");
+  full->write("line\r\n");
+  EXPECT_EQ(failureOf([&] { full->close(); }), unexpected(61));
+}
+
+}  // namespace
+}  // namespace nuvrasm
