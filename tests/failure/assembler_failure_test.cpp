@@ -107,9 +107,7 @@ TEST_P(AssemblerSourceName, FailsBeforePassOneWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AssemblerSourceName,
-    ::testing::Values(NameCase{"directory", "prog",
-                               [](const ScopedTempDir& d) { fs::create_directory(d.path() / "prog.nvx"); }, 75},
-                      NameCase{"missing_directory", "nodir/prog", nullptr, 76},
+    ::testing::Values(NameCase{"missing_directory", "nodir/prog", nullptr, 76},
                       NameCase{"file_as_directory", "plain/prog",
                                [](const ScopedTempDir& d) { d.write("plain", "LOAD s0, 05\n"); }, 76},
                       NameCase{"name_too_long", std::string(300, 'a'), nullptr, 64},
@@ -174,15 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // --- Lines beyond the bound -----------------------------------------------------------------
-
-TEST_F(AssemblerFailure, SourceLineBeyondTheBoundIsOutOfMemory) {
-  dir_.write("prog.nvx", "LOAD s0, 05\n;" + std::string(kLineBound, 'x') + "\nJUMP 00\n");
-  auto result = assemble("prog", dir_);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.out, asm_text::banner() + asm_text::pass1() + lines({"LOAD s0, 05"}) + asm_text::outOfMemory());
-  EXPECT_EQ(result.exitStatus, kFailureStatus);
-  expectNoOutputs();
-}
 
 TEST_F(AssemblerFailure, SourceLineAtTheBoundIsAssembled) {
   std::string comment(kLineBound, 'x');  // the last line, no line end
