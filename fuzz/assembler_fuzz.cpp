@@ -69,7 +69,7 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
     if (vector.size() != (n == 15 ? 95u : 96u) || record.size() != 75) return false;
     for (char c : record.substr(1))
       if (!isHexDigit(c)) return false;
-    if (record.substr(0, 9) != ":100" + std::string(1, "0123456789ABCDEF"[n]) + "000") return false;
+    if (record.substr(0, 9) != ":1000" + std::string(1, "0123456789ABCDEF"[n]) + "000") return false;
     int sum = 0;
     for (std::size_t b = 0; b < 37; ++b) sum += byteValue(record.substr(1 + 2 * b, 2));
     if (sum % 256 != 0) return false;
