@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "address_assigner.h"
+#include "assembly_log_writer.h"
+#include "edif_writer.h"
 #include "error_block.h"
 #include "exit_status.h"
+#include "formatted_source_writer.h"
 #include "operand_resolver.h"
+#include "rom_image_writer.h"
 #include "source_reader.h"
 #include "source_text.h"
 
@@ -74,6 +78,17 @@ const std::vector<PassStep>& passSequence() {
       {false, {{"PASS 1 - Reading NVX file with basic format checking"}}, runReader, true},
       {false, {{"PASS 2 - Computing program addresses and building Label cross reference"}}, runAddressAssigner, false},
       {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false},
+      {true,
+       {{"PASS 4 - Writing formatted version of program to file 'format.nvx'"}},
+       runWriter<writeFormattedSource>,
+       false},
+      {true, {{"PASS 5 - Assemble - Log file '", ".log'."}}, runWriter<writeAssemblyLog>, false},
+      {true,
+       {{"PASS 6 - Writing ROM template file '", ".coe'."},
+        {"         Writing HEX file for simulation utilities '", ".hex'."}},
+       runWriter<writeRomImages>,
+       false},
+      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runWriter<writeEdif>, false},
   };
   return sequence;
 }

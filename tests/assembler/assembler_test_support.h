@@ -2,7 +2,9 @@
 // Helpers for the assembler's unit tests: console texts written line by line, and runs of the
 // passes or of the whole program on a source held in memory.
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,9 +45,21 @@ inline std::string repeated(std::string_view line, std::size_t count) {
 
 inline const std::string kBannerLines = lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00", ""});
 
-// What follows the pass 3 listing of a clean run: the lines of the passes that follow pass 3
-// (none yet) and the completion line.
-inline std::string afterPassThree(const std::string& /*baseName*/) { return lines({"", "NUVRASM complete.", ""}); }
+// What follows the pass 3 listing of a clean run: the lines of passes 4 to 7 and the completion line.
+inline std::string afterPassThree(const std::string& baseName) {
+  return lines({"", "PASS 4 - Writing formatted version of program to file 'format.nvx'", "",  //
+                "", "PASS 5 - Assemble - Log file '" + baseName + ".log'.", "",                //
+                "", "PASS 6 - Writing ROM template file '" + baseName + ".coe'.",
+                "         Writing HEX file for simulation utilities '" + baseName + ".hex'.", "",  //
+                "", "PASS 7 - Writing EDIF program ROM design file '" + baseName + ".edn'.", "",   //
+                "", "NUVRASM complete.", ""});
+}
+
+// The template data file that the project ships, which pass 7 reads from the current directory.
+inline std::string shippedTemplate() {
+  std::ifstream in(std::string(NUVRA_SOURCE_DIR) + "/data/nuvrasm.dat", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // One in-memory run of the passes; the source is the file prog.nvx.
 struct InMemory {
@@ -58,6 +72,7 @@ struct InMemory {
 inline InMemory runProgramInMemory(const std::string& source, const std::vector<std::string>& arguments = {"prog"}) {
   InMemory run;
   run.platform.files["prog.nvx"] = source;
+  run.platform.files["nuvrasm.dat"] = shippedTemplate();
   try {
     run.status = nuvrasm::runAssembler(arguments, *run.assembly, run.platform);
   } catch (const nuvrasm::FatalError& failure) {

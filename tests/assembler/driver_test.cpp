@@ -82,6 +82,7 @@ TEST(Driver, OpensTheNameAsTypedOnlyWhenTheLowerCaseFileIsMissing) {
   for (const Case& c : cases) {
     MemoryPlatform platform;
     platform.files = c.files;
+    platform.files["nuvrasm.dat"] = nuvrasm_test::shippedTemplate();
     Assembly assembly;
     EXPECT_EQ(runAssembler(c.arguments, assembly, platform), 0);
     EXPECT_EQ(assembly.sourceName, "prog.nvx");

@@ -67,6 +67,7 @@ TEST(EndToEnd, AMissingSourceIsReportedByItsLowerCaseName) {
 TEST(EndToEnd, TheBundledExampleRunsThroughTheCheckingPasses) {
   ScopedTempDir dir;
   dir.write("demo.nvx", nuvra_test::readFile(std::filesystem::path(NUVRA_SOURCE_DIR) / "examples" / "demo.nvx"));
+  dir.write("nuvrasm.dat", nuvrasm_test::shippedTemplate());
   const RunResult run = assemble(dir, {"demo"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
@@ -87,6 +88,7 @@ TEST(EndToEnd, TheBundledExampleRunsThroughTheCheckingPasses) {
 TEST(EndToEnd, ANameWithCapitalsOpensTheFileAsTyped) {
   ScopedTempDir dir;
   dir.write("Demo.nvx", "LOAD s0, 05\r\n");
+  dir.write("nuvrasm.dat", nuvrasm_test::shippedTemplate());
   const RunResult run = assemble(dir, {"Demo"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, kBannerLines + kPass1 + lines({"LOAD s0, 05", ""}) + kPass2 + lines({"00  LOAD s0, 05"}) + kPass3 +

@@ -1,0 +1,31 @@
+#pragma once
+// Pass 7: writes the EDIF program ROM `<baseName>.edn` by copying the template "nuvrasm.dat" of
+// the current directory line by line, with the first "PROGROM" of a line replaced by baseName and
+// the quoted value after each INIT_0x marker replaced by that block's 64 hex digits.
+// A missing template is FatalError FileNotFound (and no .edn is created); a last template line
+// without a line end is Unexpected 62; a line beyond the text bound is OutOfMemory.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "assembly.h"
+#include "platform.h"
+#include "rom_image_writer.h"
+
+namespace nuvrasm {
+
+inline constexpr std::string_view kTemplateFileName = "nuvrasm.dat";
+inline constexpr std::size_t kInitStrings = 16;
+
+// String b holds the words of 16b to 16b + 15, the highest address leftmost.
+using InitStrings = std::array<std::string, kInitStrings>;
+InitStrings initStrings(const ProgramMemory& memory);
+
+// One template line as it goes into the .edn file (without its line end).
+std::string edifLine(std::string line, const std::string& baseName, const InitStrings& strings);
+
+void writeEdif(Assembly& assembly, Platform& platform);
+
+}  // namespace nuvrasm

@@ -1,0 +1,19 @@
+#pragma once
+// Pass 5's first step: the InstructionWord of one row, as four upper-case hex digits built as
+// text from the encoding tables. A pure function of the row and the two tables; it has no
+// failure path, since passes 1 to 3 let only encodable rows through.
+
+#include <string>
+
+#include "source_tables.h"
+
+namespace nuvrasm {
+
+// The value of a label operand: every constant, then every row, compared exactly; each match
+// replaces the value found so far, so the last one wins. "" when nothing matches.
+std::string labelValue(const std::string& label, const LineTable& lines, const ConstantTable& constants);
+
+// The row's word, or "" for a directive, a label-only row or a comment row.
+std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants);
+
+}  // namespace nuvrasm

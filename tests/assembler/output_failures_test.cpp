@@ -1,0 +1,82 @@
+// Failures while the output files are written, through the whole program in memory: each ends the
+// run with its block after the pass line, keeps the files of the earlier passes as written and
+// creates no file of a later pass.
+
+#include <gtest/gtest.h>
+
+#include "back_end_support.h"
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "memory_platform.h"
+
+namespace nuvrasm {
+namespace {
+
+using nuvrasm_test::consoleThrough;
+using nuvrasm_test::fixture;
+using nuvrasm_test::unexpectedBlock;
+
+using Plant = std::map<std::string, int> MemoryPlatform::*;
+
+struct FailureCase {
+  Plant plant;
+  std::string file;
+  int code;
+  std::string passLine;
+  std::vector<std::string> complete;  // earlier outputs, byte for byte as in a clean run
+  std::vector<std::string> absent;    // later outputs, never created
+};
+
+const std::string kPass4 = "PASS 4 - Writing formatted version of program to file 'format.nvx'";
+const std::string kPass5 = "PASS 5 - Assemble - Log file 'demo.log'.";
+const std::string kPass6 = "PASS 6 - Writing ROM template file 'demo.coe'.";
+const std::string kPass7 = "PASS 7 - Writing EDIF program ROM design file 'demo.edn'.";
+
+const FailureCase kCases[] = {
+    {&MemoryPlatform::createFailures, "format.nvx", 70, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&MemoryPlatform::writeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&MemoryPlatform::closeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&MemoryPlatform::createFailures, "demo.log", 75, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&MemoryPlatform::writeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&MemoryPlatform::closeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    // A read-only directory: the first file of pass 6 cannot be created.
+    {&MemoryPlatform::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&MemoryPlatform::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&MemoryPlatform::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
+    {&MemoryPlatform::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&MemoryPlatform::closeFailures,
+     "demo.hex",
+     61,
+     kPass6,
+     {"format.nvx", "demo.log", "demo.coe", "demo.hex"},
+     {"demo.edn"}},
+    {&MemoryPlatform::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&MemoryPlatform::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&MemoryPlatform::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+};
+
+TEST(OutputFailures, EndTheRunAfterThePassLineAndKeepTheEarlierFiles) {
+  for (const FailureCase& c : kCases) {
+    SCOPED_TRACE(c.file + " code " + std::to_string(c.code));
+    auto assembly = std::make_unique<Assembly>();
+    MemoryPlatform platform;
+    platform.files["demo.nvx"] = fixture("demo/demo.nvx");
+    platform.files["nuvrasm.dat"] = nuvra_test::readFile(std::string(NUVRA_SOURCE_DIR) + "/data/nuvrasm.dat");
+    (platform.*c.plant)[c.file] = c.code;
+    int status = -1;
+    try {
+      status = runAssembler({"demo"}, *assembly, platform);
+    } catch (const FatalError& failure) {
+      reportFailure(failure, *assembly, platform);
+      status = exit_status::kFailure;
+    }
+    EXPECT_EQ(status, exit_status::kFailure);
+    EXPECT_EQ(platform.console, consoleThrough(c.passLine) + unexpectedBlock(std::to_string(c.code)));
+    for (const std::string& name : c.complete) EXPECT_EQ(platform.files[name], fixture("demo/" + name)) << name;
+    for (const std::string& name : c.absent) EXPECT_FALSE(platform.files.contains(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace nuvrasm
