@@ -13,6 +13,10 @@ trap 'rm -rf "$scratch"' EXIT
 
 status=0
 for target in assembler_fuzz debugger_fuzz; do
+  if [ ! -x "$build/fuzz/$target" ]; then
+    echo "== $target: not built, skipped"
+    continue
+  fi
   seeds=$root/fuzz/corpus/${target%_fuzz}
   findings=$build/fuzz/findings/$target
   mkdir -p "$scratch/$target" "$findings"
