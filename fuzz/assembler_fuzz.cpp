@@ -7,6 +7,7 @@
 // The assembler is one straight run over a bounded input, so every run ends; the checks below
 // are what a user may rely on after any run.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr std::string_view kSeparator = "\n%%nuvrasm.dat%%\n";
-const std::vector<std::string> kArguments = {"prog"};
 const std::vector<std::string> kOutputs = {"format.nvx", "prog.log", "prog.coe", "prog.hex", "prog.edn"};
 
 [[noreturn]] void broken(const char* invariant, const std::string& console) {
@@ -84,6 +84,18 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
   return true;
 }
 
+// In memory nothing can fail but the input itself: the template may be missing or end inside a
+// line (62), the source may be empty (62). Every table limit is a source error block that stops
+// the run before a table is full, and no text operation gets an invalid argument.
+void checkFailure(const nuvrasm::FatalError& failure, const nuvrasm::MemoryPlatform& platform) {
+  using nuvrasm::FailureKind;
+  if (failure.kind() == FailureKind::OutOfLimits) broken("no table index goes beyond its capacity", platform.console);
+  if (failure.kind() == FailureKind::Unexpected && failure.code() != nuvrasm::code::kReadPastEnd)
+    broken("no failure but reading past the end of an input", platform.console);
+  if (failure.kind() == FailureKind::FileNotFound && platform.files.contains("nuvrasm.dat"))
+    broken("only a missing template is not found", platform.console);
+}
+
 void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
   const std::string& console = platform.console;
   if (!console.starts_with("NUVRASM - Assembler for the NUVRA processor - version 1.00\n\n"
@@ -106,6 +118,58 @@ void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
   }
 }
 
+struct Run {
+  int status = -1;
+  bool fatal = false;
+};
+
+// One run as main makes it: a FatalError is reported by its block and ends with the failure status.
+Run assemble(const std::string& name, nuvrasm::MemoryPlatform& platform) {
+  // The tables are large; keep them off the stack.
+  auto assembly = std::make_unique<nuvrasm::Assembly>();
+  Run run;
+  try {
+    run.status = nuvrasm::runAssembler({name}, *assembly, platform);
+  } catch (const nuvrasm::FatalError& failure) {
+    checkFailure(failure, platform);
+    nuvrasm::reportFailure(failure, *assembly, platform);
+    run.status = nuvrasm::exit_status::kFailure;
+    run.fatal = true;
+  }
+  return run;
+}
+
+// The ROM words of a .coe file: its lines after the six header lines.
+std::string vectorLines(const std::string& coe) {
+  std::size_t at = 0;
+  for (int line = 0; line < 6 && at != std::string::npos; ++line) at = coe.find('\n', at + 1);
+  return at == std::string::npos ? std::string() : coe.substr(at);
+}
+
+std::size_t rowCount(const std::string& console) {
+  // Rows are the pass 2 listing lines; they start after the pass 2 line and its empty line.
+  const std::string pass2 = "\nPASS 2 - Computing program addresses and building Label cross reference\n\n";
+  const auto from = console.find(pass2);
+  const auto to = console.find("\n\nPASS 3 - ", from);
+  if (from == std::string::npos || to == std::string::npos) return 0;
+  return static_cast<std::size_t>(std::count(console.begin() + static_cast<long>(from + pass2.size()),
+                                             console.begin() + static_cast<long>(to), '\n')) +
+         1;
+}
+
+// format.nvx is a source of the same program: assembled again it gives the same ROM words.
+// Its two header lines add two rows, so sources close to the row limit are left out.
+void checkFormattedSourceAssemblesAlike(const nuvrasm::MemoryPlatform& first) {
+  if (rowCount(first.console) > nuvrasm::LineTable::kCapacity - 4) return;
+  nuvrasm::MemoryPlatform again;
+  again.files["again.nvx"] = first.files.at("format.nvx");
+  again.files["nuvrasm.dat"] = first.files.at("nuvrasm.dat");
+  const Run run = assemble("again", again);
+  if (run.status != nuvrasm::exit_status::kSuccess) broken("format.nvx assembles", again.console);
+  if (vectorLines(again.files.at("again.coe")) != vectorLines(first.files.at("prog.coe")))
+    broken("format.nvx assembles to the same ROM words", again.console);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -116,21 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.files["prog.nvx"] = std::string(input.substr(0, at));
   if (at != std::string_view::npos) platform.files["nuvrasm.dat"] = std::string(input.substr(at + kSeparator.size()));
 
-  // The tables are large; keep them off the stack as main does not have to.
-  auto assembly = std::make_unique<nuvrasm::Assembly>();
-  int status = -1;
-  bool fatal = false;
-  try {
-    status = nuvrasm::runAssembler(kArguments, *assembly, platform);
-  } catch (const nuvrasm::FatalError& failure) {
-    // Every table limit is a source error block that stops the run before the table is full.
-    if (failure.kind() == nuvrasm::FailureKind::OutOfLimits)
-      broken("no table index goes beyond its capacity", platform.console);
-    // As main does: the block, then the failure status.
-    nuvrasm::reportFailure(failure, *assembly, platform);
-    status = nuvrasm::exit_status::kFailure;
-    fatal = true;
-  }
-  checkRun(status, fatal, platform);
+  const Run run = assemble("prog", platform);
+  checkRun(run.status, run.fatal, platform);
+  if (run.status == nuvrasm::exit_status::kSuccess) checkFormattedSourceAssemblesAlike(platform);
   return 0;
 }
