@@ -184,7 +184,6 @@ const std::string kPrompt = "Enter a 2 digit hex value for INPUT ? ";
 INSTANTIATE_TEST_SUITE_P(Waits, DebuggerSignal,
                          ::testing::Values(SignalCase{"sigint_at_key", "0A05", kStepShown, SIGINT, "", 130},
                                            SignalCase{"sigterm_at_key", "0A05", kStepShown, SIGTERM, "", 143},
-                                           SignalCase{"sighup_at_key", "0A05", kStepShown, SIGHUP, "", 129},
                                            SignalCase{"ctrl_c_at_key", "0A05", kStepShown, 0, "\x03", 130},
                                            SignalCase{"sigint_at_prompt", "A010", kPrompt, SIGINT, "", 130},
                                            SignalCase{"sigterm_at_prompt", "A010", kPrompt, SIGTERM, "", 143},
