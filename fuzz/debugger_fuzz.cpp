@@ -10,6 +10,7 @@
 // input acts as X); in Continuous mode the glances are limited, and reaching the limit ends the
 // run without a verdict. A reply is consumed per prompt and the replies end (code 62).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,10 @@
 #include "failure_reporter.h"
 #include "fatal_error.h"
 #include "scripted_platform.h"
+#if __has_include("key_decoder.h")
+#include "key_decoder.h"
+#define NUVRA_FUZZ_KEY_DECODER 1
+#endif
 
 namespace {
 
@@ -38,14 +43,28 @@ std::string_view takePart(std::string_view& rest) {
   return part;
 }
 
+// The bytes of the first key, split as the debugger splits keyboard bytes (escape sequences and
+// UTF-8 characters are one key each).
+std::size_t keyLength(std::string_view bytes) {
+#ifdef NUVRA_FUZZ_KEY_DECODER
+  return std::max<std::size_t>(1, nuvradbg::scanKey(bytes).length);
+#else
+  (void)bytes;
+  return 1;
+#endif
+}
+
 void addKeys(std::string_view bytes, nuvradbg::ScriptedPlatform& platform) {
   std::uint64_t delay = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kDelay && i + 1 < bytes.size()) {
-      delay = kGlancesPerDelayStep * static_cast<unsigned char>(bytes[++i]);
+  while (!bytes.empty()) {
+    if (bytes[0] == kDelay && bytes.size() > 1) {
+      delay = kGlancesPerDelayStep * static_cast<unsigned char>(bytes[1]);
+      bytes.remove_prefix(2);
       continue;
     }
-    platform.addKey({std::string(1, bytes[i]), delay});
+    const std::size_t length = keyLength(bytes);
+    platform.addKey({std::string(bytes.substr(0, length)), delay});
+    bytes.remove_prefix(length);
     delay = 0;
   }
 }
