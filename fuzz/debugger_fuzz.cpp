@@ -92,6 +92,26 @@ std::size_t count(const std::string& text, std::string_view what) {
   return found;
 }
 
+// Lines as the loader counts them: each ends at a line feed, and a last line without one counts.
+std::size_t lineCount(std::string_view bytes) {
+  const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  return feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+// A file of fewer than 22 lines ends the run while loading, with code 62; a longer one loads.
+void checkLoad(std::string_view coe, const std::string& console) {
+  const std::string start = "NUVRADBG - Debugger for the NUVRA processor - version 1.00\n\nReading COE file\n\n";
+  if (lineCount(coe) < 22) {
+    if (console != start +
+                       "err number =  62 \nI did not expect this to happen!\n"
+                       "Please could you send your COE file and version details to :-\n\n"
+                       "    Tobrin\n    Zentrik Ltd\n\n    email: nuvra-support@example.org\n")
+      broken("a .coe file of fewer than 22 lines fails with code 62 while loading", console);
+  } else if (!console.starts_with(start + "COE file read.\n\n\n")) {
+    broken("a .coe file of 22 lines or more loads", console);
+  }
+}
+
 void checkRun(int status, const std::string& console) {
   if (!console.starts_with("NUVRADBG - Debugger for the NUVRA processor - version 1.00\n\n"))
     broken("the console starts with the banner", console);
@@ -134,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const nuvradbg::ScriptExhausted&) {
     return 0;  // continuous execution outlasted the glance budget: a bound of this harness
   }
+  checkLoad(coe, platform.console());
   checkRun(status, platform.console());
   return 0;
 }
