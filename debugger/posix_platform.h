@@ -1,0 +1,64 @@
+#pragma once
+// The Platform on POSIX descriptors: keys, replies and console text on the given input and output
+// (standard input and output for the real program), the .coe file from the file system.
+//
+// Output is kept in memory and written out before every wait for a key or a reply, when 0.1 s
+// has passed since the last write-out (so progress dots reach the user while the loop runs), and
+// when it grows large. A glance at the keyboard that finds nothing makes no system call once the
+// hint says that no input came (see Terminal). A console that cannot be written throws
+// Unexpected once; later text is dropped, so the failure block cannot fail again.
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input_buffer.h"
+#include "key_decoder.h"
+#include "platform.h"
+#include "terminal.h"
+
+namespace nuvradbg {
+
+class PosixPlatform : public Platform {
+ public:
+  PosixPlatform(int inputFd, int outputFd);
+  ~PosixPlatform() override;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  void write(std::string_view text) override;
+  std::optional<std::string> waitKey() override;
+  std::optional<std::string> pollKey() override;
+  std::optional<std::string> readReply() override;
+  bool exists(const std::string& name) override;
+  std::unique_ptr<LineReader> openProgram(const std::string& name) override;
+
+  // Writes out what is kept in memory.
+  void flush();
+
+  static constexpr std::size_t kFlushSize = 65536;
+  static constexpr long long kFlushIntervalNs = 100'000'000;
+
+ private:
+  KeyScan scanBuffered() const;
+  bool keyBuffered() const;
+  std::string takeKey();
+  void readKeys(bool mayWait);
+  void updateHint();
+  std::optional<InputBuffer::Line> readTypedLine();
+  bool flushIsDue() const;
+
+  int inputFd_;
+  int outputFd_;
+  Terminal terminal_;
+  bool regularInput_;  // a regular file: its bytes can always be read at once
+  InputBuffer keys_;
+  std::string out_;
+  timespec lastFlush_{};
+  long long flushInterval_;  // nanoseconds
+  bool outputBroken_ = false;
+};
+
+}  // namespace nuvradbg

@@ -1,0 +1,216 @@
+#include "terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace nuvradbg {
+
+namespace {
+
+// Process-wide, because the signal handlers need it. Written before the handlers are installed,
+// or as single sig_atomic_t values, so a handler never sees a half-made change.
+enum Mode : std::sig_atomic_t { kOriginal = 0, kKeys = 1, kLine = 2 };
+
+int g_fd = -1;
+termios g_settings[3];  // indexed by Mode
+volatile std::sig_atomic_t g_isTerminal = 0;
+volatile std::sig_atomic_t g_mode = kOriginal;
+volatile std::sig_atomic_t g_wantAsync = 0;  // SIGIO on arriving input is wanted
+volatile std::sig_atomic_t g_asyncOn = 0;    // O_ASYNC is set by us right now
+int g_originalOwner = 0;
+volatile std::sig_atomic_t g_inputFlag = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGIO};
+struct sigaction g_previous[NSIG];
+bool g_installed[NSIG] = {};
+
+// Everything below up to the handlers is async-signal-safe.
+
+void setTerminal(Mode mode) {
+  while (::tcsetattr(g_fd, TCSANOW, &g_settings[mode]) != 0 && errno == EINTR) {
+  }
+}
+
+// A terminal that is not ours to control cannot tell; setting it from the background is harmless.
+bool inForeground() {
+  const pid_t group = ::tcgetpgrp(g_fd);
+  return group < 0 || group == ::getpgrp();
+}
+
+void setAsync(bool on) {
+  const int flags = ::fcntl(g_fd, F_GETFL);
+  if (flags < 0) return;
+  if (on) {
+    ::fcntl(g_fd, F_SETOWN, ::getpid());
+    ::fcntl(g_fd, F_SETFL, flags | O_ASYNC);
+  } else {
+    ::fcntl(g_fd, F_SETFL, flags & ~O_ASYNC);
+    ::fcntl(g_fd, F_SETOWN, g_originalOwner);
+  }
+  g_asyncOn = on ? 1 : 0;
+}
+
+// Leaves standard input as the debugger found it.
+void giveBack() {
+  if (g_isTerminal && g_mode != kOriginal) setTerminal(kOriginal);
+  if (g_asyncOn) setAsync(false);
+}
+
+// Takes the settings again after a stop; input may have come meanwhile.
+void takeAgain() {
+  if (g_isTerminal && g_mode != kOriginal && inForeground()) setTerminal(static_cast<Mode>(g_mode));
+  if (g_wantAsync && !g_asyncOn) setAsync(true);
+  g_inputFlag = 1;
+}
+
+void setHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void raiseWithDefault(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+}
+
+void onEndingSignal(int signal) {
+  giveBack();
+  raiseWithDefault(signal);
+  ::_exit(128 + signal);  // not reached: the default action ends the process
+}
+
+void onContinue(int) {
+  const int saved = errno;
+  takeAgain();
+  errno = saved;
+}
+
+void onStop(int) {
+  const int saved = errno;
+  giveBack();
+  raiseWithDefault(SIGTSTP);  // stops here until SIGCONT
+  setHandler(SIGTSTP, onStop);
+  takeAgain();
+  errno = saved;
+}
+
+void onInput(int) { g_inputFlag = 1; }
+
+void install(int signal, void (*handler)(int)) {
+  if (::sigaction(signal, nullptr, &g_previous[signal]) != 0) return;
+  if (g_previous[signal].sa_handler == SIG_IGN && signal != SIGIO) return;  // keep what the parent ignored
+  setHandler(signal, handler);
+  g_installed[signal] = true;
+}
+
+bool suitsInputSignal(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || ::isatty(fd);
+}
+
+}  // namespace
+
+Terminal::Terminal(int inputFd) {
+  g_fd = inputFd;
+  g_inputFlag = 0;
+  g_mode = kOriginal;
+  g_asyncOn = 0;
+  g_isTerminal = ::tcgetattr(inputFd, &g_settings[kOriginal]) == 0 ? 1 : 0;
+  if (g_isTerminal) {
+    g_settings[kKeys] = g_settings[kOriginal];
+    g_settings[kKeys].c_lflag &= ~(ICANON | ECHO);
+    g_settings[kKeys].c_cc[VMIN] = 1;
+    g_settings[kKeys].c_cc[VTIME] = 0;
+    g_settings[kLine] = g_settings[kOriginal];
+    g_settings[kLine].c_lflag |= ICANON | ECHO;
+  }
+  g_wantAsync = suitsInputSignal(inputFd) ? 1 : 0;
+  g_originalOwner = ::fcntl(inputFd, F_GETOWN);
+  if (g_originalOwner < 0) g_originalOwner = 0;
+
+  for (int s : kEndingSignals) install(s, onEndingSignal);
+  install(SIGTSTP, onStop);
+  install(SIGCONT, onContinue);
+  if (g_wantAsync) {
+    install(SIGIO, onInput);
+    // Already open? A signal came only for what arrives from now on, so look once.
+    setAsync(true);
+    g_inputFlag = 1;
+  }
+  keyMode();
+}
+
+Terminal::~Terminal() {
+  g_wantAsync = 0;
+  giveBack();
+  g_mode = kOriginal;
+  for (int s : kEndingSignals) {
+    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
+    g_installed[s] = false;
+  }
+  for (int s : kOtherSignals) {
+    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
+    g_installed[s] = false;
+  }
+}
+
+bool Terminal::isTerminal() const { return g_isTerminal != 0; }
+bool Terminal::signalsInput() const { return g_wantAsync != 0; }
+
+void Terminal::lineMode() {
+  if (!g_isTerminal) return;
+  g_mode = kLine;
+  setTerminal(kLine);
+}
+
+void Terminal::keyMode() {
+  if (!g_isTerminal) return;
+  g_mode = kKeys;
+  setTerminal(kKeys);
+}
+
+volatile std::sig_atomic_t& Terminal::inputFlag() { return g_inputFlag; }
+
+bool readableNow(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&entry, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+namespace {
+bool waitFor(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  int ready;
+  do {
+    ready = ::poll(&entry, 1, -1);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+}  // namespace
+
+bool waitReadable(int fd) { return waitFor(fd, POLLIN); }
+bool waitWritable(int fd) { return waitFor(fd, POLLOUT); }
+
+}  // namespace nuvradbg

@@ -1,0 +1,45 @@
+#pragma once
+// Standard input's settings while the debugger runs, and their return on every way out.
+//
+// On a terminal, keys are read one at a time without echo (the signal keys keep working); a
+// typed reply is an ordinary edited line with echo. On a terminal, pipe, FIFO or socket, SIGIO
+// raises a flag when input arrives, so a glance at the keyboard can skip the system call. The
+// open file is shared with the shell, so everything set here is given back when the object
+// ends and on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGABRT, which then end the process
+// with their default action (exit status 128 + signal). Ctrl-Z gives the settings back before
+// the process stops and takes them again when it continues.
+//
+// One Terminal at a time: the signal handlers work on process-wide state.
+
+#include <csignal>
+
+namespace nuvradbg {
+
+class Terminal {
+ public:
+  explicit Terminal(int inputFd);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool isTerminal() const;
+  // True when SIGIO tells of arriving input, so that inputFlag() can be trusted.
+  bool signalsInput() const;
+
+  // A terminal only: an edited line with echo (for a reply), or single keys without echo.
+  void lineMode();
+  void keyMode();
+
+  // Non-zero once input may have arrived: set by the signal handler, cleared by the reader
+  // right before it reads.
+  static volatile std::sig_atomic_t& inputFlag();
+};
+
+// poll() on one descriptor: readable (or at its end) now, without waiting.
+bool readableNow(int fd);
+// Blocks until the descriptor is readable or at its end; false on an error.
+bool waitReadable(int fd);
+// Blocks until the descriptor takes output; false on an error.
+bool waitWritable(int fd);
+
+}  // namespace nuvradbg
