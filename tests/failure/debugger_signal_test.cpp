@@ -181,10 +181,11 @@ TEST_P(DebuggerSignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
 const std::string kStepShown = "INTERRUPT_ENABLED = 0";
 const std::string kPrompt = "Enter a 2 digit hex value for INPUT ? ";
 
+// The key wait itself is covered by the terminal session tests (Ctrl-C, SIGTERM, continuous
+// mode); here: the port prompt, where the terminal is in line mode, and the status flags of the
+// terminal's open file (shared with the shell) after a signal at the key wait.
 INSTANTIATE_TEST_SUITE_P(Waits, DebuggerSignal,
                          ::testing::Values(SignalCase{"sigint_at_key", "0A05", kStepShown, SIGINT, "", 130},
-                                           SignalCase{"sigterm_at_key", "0A05", kStepShown, SIGTERM, "", 143},
-                                           SignalCase{"ctrl_c_at_key", "0A05", kStepShown, 0, "\x03", 130},
                                            SignalCase{"sigint_at_prompt", "A010", kPrompt, SIGINT, "", 130},
                                            SignalCase{"sigterm_at_prompt", "A010", kPrompt, SIGTERM, "", 143},
                                            SignalCase{"ctrl_c_at_prompt", "A010", kPrompt, 0, "\x03", 130}),
