@@ -1,0 +1,45 @@
+// nuvradbg: the debugger on the real console and keyboard. Everything happens in the library;
+// this only turns the outcome into the exit status, so that no exception ends the process.
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "exit_status.h"
+#include "failure_reporter.h"
+#include "system_platform.h"
+
+namespace {
+
+using namespace nuvradbg;
+
+// The failure block, printed once. A failure while printing it is not reported again.
+int reportAndFail(const FatalError& failure, const std::vector<std::string>& arguments, Platform& platform) {
+  try {
+    reportFailure(failure, programFileName(arguments), platform);
+  } catch (...) {
+  }
+  return exit_status::kFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto platform = makeSystemPlatform();
+    try {
+      return runDebugger(arguments, *platform);
+    } catch (const FatalError& failure) {
+      return reportAndFail(failure, arguments, *platform);
+    } catch (const std::bad_alloc&) {
+      return reportAndFail(FatalError::outOfMemory(), arguments, *platform);
+    } catch (...) {
+      return reportAndFail(FatalError::unexpected(code::kFileFailure), arguments, *platform);
+    }
+  } catch (...) {
+    // Without a console (the platform could not be set up) there is nowhere to report.
+    return exit_status::kFailure;
+  }
+}
