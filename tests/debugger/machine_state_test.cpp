@@ -18,7 +18,7 @@ TEST(Conversions, HexTextAlwaysTwoUpperCaseDigits) {
 TEST(Conversions, HexValueUsesTheDigitTableAndValuesOtherCharactersZero) {
   EXPECT_EQ(hexValue(ByteText{'F', 'F'}), 255);
   EXPECT_EQ(hexValue(ByteText{'0', 'A'}), 10);
-  EXPECT_EQ(hexValue(ByteText{'a', 'b'}), 0);   // lower case is not in the table
+  EXPECT_EQ(hexValue(ByteText{'a', 'b'}), 0);  // lower case is not in the table
   EXPECT_EQ(hexValue(ByteText{'z', '7'}), 7);
   EXPECT_EQ(hexValue(std::string_view("81A3")), 0x83);  // first and last character only
 }

@@ -1,0 +1,56 @@
+#pragma once
+// LOAD, AND, OR, XOR, ADD, ADDCY, SUB and SUBCY. The result goes to register X; LOAD changes
+// no flag, the others set CARRY and ZERO. Both operands are read before anything is written,
+// so X and Y may be the same register.
+
+#include "decoded_word.h"
+#include "digit_lookup.h"
+#include "machine_state.h"
+
+namespace nuvradbg::data {
+
+// LOAD copies the operand's text as it stands: no number is formed.
+inline void load(const DecodedWord& decoded, MachineState& state, ByteText operand) {
+  state.registers[decoded.x] = operand;
+  state.nextAddress = followingAddress(state);
+}
+
+inline void storeResult(const DecodedWord& decoded, MachineState& state, int result, bool carry) {
+  state.registers[decoded.x] = lookup::byteText(result);
+  state.carry = lookup::flagText(carry);
+  state.zero = lookup::flagText(result == 0);
+  state.nextAddress = followingAddress(state);
+}
+
+inline int valueOfX(const DecodedWord& decoded, const MachineState& state) {
+  return lookup::byteValue(state.registers[decoded.x]);
+}
+
+inline int carryIn(const MachineState& state) { return state.carry == '1' ? 1 : 0; }
+
+// The bit-string rule ("1" where both / either / exactly one of the eight-character strings
+// has "1") gives exactly the bitwise operation on the two values, so the values are combined
+// directly.
+inline void logicAnd(const DecodedWord& decoded, MachineState& state, int b) {
+  storeResult(decoded, state, valueOfX(decoded, state) & b, false);
+}
+inline void logicOr(const DecodedWord& decoded, MachineState& state, int b) {
+  storeResult(decoded, state, valueOfX(decoded, state) | b, false);
+}
+inline void logicXor(const DecodedWord& decoded, MachineState& state, int b) {
+  storeResult(decoded, state, valueOfX(decoded, state) ^ b, false);
+}
+
+// carry is the CARRY before the instruction (0 for ADD and SUB).
+inline void add(const DecodedWord& decoded, MachineState& state, int b, int carry) {
+  const int sum = valueOfX(decoded, state) + b + carry;
+  const bool overflow = sum > 255;
+  storeResult(decoded, state, overflow ? sum - 256 : sum, overflow);
+}
+inline void subtract(const DecodedWord& decoded, MachineState& state, int b, int borrow) {
+  const int difference = valueOfX(decoded, state) - b - borrow;
+  const bool underflow = difference < 0;
+  storeResult(decoded, state, underflow ? difference + 256 : difference, underflow);
+}
+
+}  // namespace nuvradbg::data
