@@ -45,4 +45,17 @@ for source in $(sources); do
   { cat "$work/$program.coe"; printf '\n%%%%\n'; if [ -f "$keys" ]; then cat "$keys"; fi; printf 'SPSX\n%%%%\n'
     printf '%s' "$replies"; } >"$dbg/$(seedName "$source")"
 done
+# Hand-made debugger seeds: odd words (lower case, non-hex digits, short lines) and continuous
+# execution that a delayed key stops (byte FE, then the delay in steps of 16 glances).
+{
+  printf 'h\nh\nh\nh\nh\nh\n0Azz, 4a01, 4Bf1, 0, C0, 8030, 80F0, E010, A010, B0?0\n'
+  for _ in $(seq 15); do printf '8000, 9501, 0A05\n'; done
+  printf '\n%%%%\nSP\376\100SIPX\n%%%%\n%s' "$replies"
+} >"$dbg/handmade-odd-words"
+{
+  printf 'h\nh\nh\nh\nh\nh\n'
+  for l in $(seq 16); do printf '4001, 8300, 9D00, D00E, 8080, 8030, 0000, 0000, 0000, 0000, 0000, 0000, 0000, 0000, 0000, 0000, \r\n'; done
+  printf '\n%%%%\nP\376\377S\033[AP\376\010IHX\n%%%%\n%s' "$replies"
+} >"$dbg/handmade-continuous"
+
 echo "assembler seeds: $(ls "$asm" | wc -l), debugger seeds: $(ls "$dbg" | wc -l)"
