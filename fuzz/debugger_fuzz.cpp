@@ -112,6 +112,18 @@ void checkLoad(std::string_view coe, const std::string& console) {
   }
 }
 
+// Every step shows its address as two upper-case hex digits, whatever the words hold.
+void checkAddresses(const std::string& console) {
+  constexpr std::string_view kAddress = "\nADDRESS = ";
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  for (auto at = console.find(kAddress); at != std::string::npos; at = console.find(kAddress, at + 1)) {
+    const std::string_view rest = std::string_view(console).substr(at + kAddress.size());
+    if (rest.size() < 2 + 18 || kDigits.find(rest[0]) == std::string_view::npos ||
+        kDigits.find(rest[1]) == std::string_view::npos || !rest.substr(2).starts_with("    INSTRUCTION = "))
+      broken("a step shows its address as two hex digits", console);
+  }
+}
+
 void checkRun(int status, const std::string& console) {
   if (!console.starts_with("NUVRADBG - Debugger for the NUVRA processor - version 1.00\n\n"))
     broken("the console starts with the banner", console);
@@ -155,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // continuous execution outlasted the glance budget: a bound of this harness
   }
   checkLoad(coe, platform.console());
+  checkAddresses(platform.console());
   checkRun(status, platform.console());
   return 0;
 }
