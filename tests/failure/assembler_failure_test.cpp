@@ -191,6 +191,34 @@ TEST_F(AssemblerFailure, TemplateLineBeyondTheBoundIsOutOfMemoryAfterTheEarlierP
   expectIntact({"format.nvx", "prog.log", "prog.coe", "prog.hex"});
 }
 
+TEST_F(AssemblerFailure, StorageThatCannotBeObtainedIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  // Sixty comment lines just under the bound, with the address space limited to 48 MiB: the
+  // rows cannot all be kept.
+  std::string line(kLineBound - 1, 'x');
+  line[0] = ';';
+  std::string source;
+  for (int i = 0; i < 60; ++i) source += line + "\n";
+  dir_.write("prog.nvx", source);
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+#ifdef NUVRASM_BINARY
+  auto result = runProgram("/bin/sh", {"-c", "ulimit -v 49152 && exec \"$0\" prog", NUVRASM_BINARY}, options);
+#else
+  RunResult result;
+#endif
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, kFailureStatus);
+  EXPECT_EQ(result.err, "");
+  ASSERT_TRUE(result.out.ends_with(asm_text::outOfMemory()));
+  const std::string before = result.out.substr(0, result.out.size() - asm_text::outOfMemory().size());
+  EXPECT_TRUE(before.starts_with(asm_text::banner() + asm_text::pass1() + line + "\n"));
+  EXPECT_TRUE(before.ends_with(line + "\n"));
+  expectNoOutputs();
+}
+
 // --- Odd bytes --------------------------------------------------------------------------------
 
 // Every byte but the three that end lines or the input.
