@@ -191,6 +191,27 @@ TEST_F(AssemblerFailure, TemplateLineBeyondTheBoundIsOutOfMemoryAfterTheEarlierP
   expectIntact({"format.nvx", "prog.log", "prog.coe", "prog.hex"});
 }
 
+// An input that never ends (a link to /dev/zero: one endless line of NUL bytes) is cut at the
+// bound instead of being read on and on.
+TEST_F(AssemblerFailure, EndlessSourceIsCutAtTheBound) {
+  fs::create_symlink("/dev/zero", dir_.path() / "prog.nvx");
+  auto result = assemble("prog", dir_);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.out, asm_text::banner() + asm_text::pass1() + asm_text::outOfMemory());
+  EXPECT_EQ(result.exitStatus, kFailureStatus);
+}
+
+TEST_F(AssemblerFailure, EndlessTemplateIsCutAtTheBound) {
+  dir_.write("prog.nvx", kProgram);
+  fs::create_symlink("/dev/zero", dir_.path() / "nuvrasm.dat");
+  auto result = assemble("prog", dir_);
+  ASSERT_FALSE(result.timedOut);
+  const std::string pass7 = "PASS 7 - Writing EDIF program ROM design file 'prog.edn'.";
+  EXPECT_EQ(result.out, upToPass(result.out, pass7) + asm_text::outOfMemory());
+  EXPECT_EQ(result.exitStatus, kFailureStatus);
+  expectIntact({"format.nvx", "prog.log", "prog.coe", "prog.hex"});
+}
+
 TEST_F(AssemblerFailure, StorageThatCannotBeObtainedIsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";

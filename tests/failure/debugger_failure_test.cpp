@@ -111,6 +111,15 @@ TEST_F(DebuggerFailure, CoeLineBeyondTheBoundIsOutOfMemory) {
   EXPECT_EQ(result.exitStatus, kFailureStatus);
 }
 
+// A file that never ends (a link to /dev/zero) is cut at the bound of its first line.
+TEST_F(DebuggerFailure, EndlessCoeIsCutAtTheBound) {
+  fs::create_symlink("/dev/zero", dir_.path() / "prog.coe");
+  auto result = debug("prog", "X");
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.out, banner() + reading() + outOfMemory());
+  EXPECT_EQ(result.exitStatus, kFailureStatus);
+}
+
 TEST_F(DebuggerFailure, CoeLineAtTheBoundIsRead) {
   std::string file = coeFile({"0A05"});
   file.erase(0, file.find('\n') + 1);
