@@ -84,6 +84,26 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
   return true;
 }
 
+// The log shows every row of format.nvx after its address and word, and each word is the one
+// the .coe file holds at that address.
+bool logAgrees(const std::string& log, const std::string& formatted, const std::string& coe) {
+  std::vector<std::string_view> logLines, formattedLines, coeLines;
+  if (!splitLines(log, logLines) || !splitLines(formatted, formattedLines) || !splitLines(coe, coeLines)) return false;
+  if (formattedLines.size() < 3 || logLines.size() < 6 + formattedLines.size() - 2) return false;
+  for (std::size_t row = 0; row + 2 < formattedLines.size(); ++row) {
+    const std::string_view line = logLines[6 + row];
+    if (line.size() < 12 || line.substr(12) != formattedLines[2 + row]) return false;
+    const std::string_view address = line.substr(1, 2), word = line.substr(5, 4);
+    if (line[0] != ' ' || line.substr(3, 2) != "  " || line.substr(9, 3) != "   ") return false;
+    if (word == "    ") continue;
+    if (!isHexDigit(address[0]) || !isHexDigit(address[1])) return false;
+    const int value = byteValue(address);
+    if (coeLines[6 + static_cast<std::size_t>(value / 16)].substr(6 * static_cast<std::size_t>(value % 16), 4) != word)
+      return false;
+  }
+  return true;
+}
+
 // In memory nothing can fail but the input itself: the template may be missing or end inside a
 // line (62), the source may be empty (62). Every table limit is a source error block that stops
 // the run before a table is full, and no text operation gets an invalid argument.
@@ -108,6 +128,8 @@ void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
       if (!platform.files.contains(name)) broken("a complete run writes all five files", console);
     if (!romImagesAgree(platform.files.at("prog.coe"), platform.files.at("prog.hex")))
       broken("the .coe and .hex files are well formed and hold the same words", console);
+    if (!logAgrees(platform.files.at("prog.log"), platform.files.at("format.nvx"), platform.files.at("prog.coe")))
+      broken("the log lists the formatted rows with the words of the .coe file", console);
   } else if (status == nuvrasm::exit_status::kFailure) {
     if (complete) broken("a failed run prints no completion line", console);
     if (!hasFailureBlock(console)) broken("a failed run prints an error or failure block", console);
