@@ -22,6 +22,9 @@
 #include "failure_reporter.h"
 #include "fatal_error.h"
 #include "memory_platform.h"
+#ifdef NUVRA_FUZZ_DEBUGGER_TEXT
+#include "debugger_text.h"
+#endif
 
 namespace {
 
@@ -104,6 +107,55 @@ bool logAgrees(const std::string& log, const std::string& formatted, const std::
   return true;
 }
 
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The instruction of a formatted row: without its label and its comment.
+std::string_view instructionOf(std::string_view formatted) {
+  std::string_view text = trimmed(formatted.substr(0, formatted.find(';')));
+  const auto colon = text.find(": ");
+  if (colon != std::string_view::npos) text = trimmed(text.substr(colon + 2));
+  return text;
+}
+
+// The debugger claims every word the assembler writes, as the same instruction: the same
+// keyword and first operand (the second may be a label in the source and an address in the
+// debugger), or the whole text where there is one operand that is no address.
+bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string& mismatch) {
+#ifdef NUVRA_FUZZ_DEBUGGER_TEXT
+  std::vector<std::string_view> lines;
+  splitLines(log, lines);
+  for (std::size_t i = 6; i < 6 + rows && i < lines.size() && lines[i].size() >= 12; ++i) {
+    const std::string_view word = lines[i].substr(5, 4);
+    if (word == "    ") continue;
+    const std::string_view source = instructionOf(lines[i].substr(12));
+    const std::string shown = nuvra_fuzz::debuggerText(word);
+    const auto comma = source.find(',');
+    const std::string_view keyword = source.substr(0, source.find(' '));
+    bool same;
+    if (comma != std::string_view::npos) {
+      same = std::string_view(shown).substr(0, shown.find(',')) == source.substr(0, comma);
+    } else if (keyword == "JUMP" || keyword == "CALL") {
+      same = std::string_view(shown).substr(0, shown.find(' ')) == keyword && shown.find(',') == std::string::npos;
+    } else {
+      same = shown == source;
+    }
+    if (!same) {
+      mismatch = std::string(word) + ": source " + std::string(source) + ", debugger " + shown;
+      return false;
+    }
+  }
+#else
+  (void)log;
+  (void)rows;
+  (void)mismatch;
+#endif
+  return true;
+}
+
 // In memory nothing can fail but the input itself: the template may be missing or end inside a
 // line (62), the source may be empty (62). Every table limit is a source error block that stops
 // the run before a table is full, and no text operation gets an invalid argument.
@@ -130,6 +182,11 @@ void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
       broken("the .coe and .hex files are well formed and hold the same words", console);
     if (!logAgrees(platform.files.at("prog.log"), platform.files.at("format.nvx"), platform.files.at("prog.coe")))
       broken("the log lists the formatted rows with the words of the .coe file", console);
+    const auto formattedRows = static_cast<std::size_t>(std::count(platform.files.at("format.nvx").begin(),
+                                                                   platform.files.at("format.nvx").end(), '\n')) -
+                               2;
+    if (std::string mismatch; !debuggerReadsTheWords(platform.files.at("prog.log"), formattedRows, mismatch))
+      broken(("the debugger reads each word as the instruction it was made from; " + mismatch).c_str(), console);
   } else if (status == nuvrasm::exit_status::kFailure) {
     if (complete) broken("a failed run prints no completion line", console);
     if (!hasFailureBlock(console)) broken("a failed run prints an error or failure block", console);
