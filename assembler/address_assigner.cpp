@@ -80,11 +80,14 @@ PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
   AddressCounter counter(platform);
+  std::string line;  // one buffer for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = counter.assign(row);
     if (printed) platform.writeLine("");
-    platform.writeLine(row.address + "  " + listingLine(row));
+    line.assign(row.address).append("  ");
+    appendListingLine(line, row);
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

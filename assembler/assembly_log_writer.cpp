@@ -29,18 +29,35 @@ void writeConstants(OutputFile& file, const ConstantTable& constants) {
 }  // namespace
 
 std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
-  const std::string word = row.code.empty() ? blanks(4) : row.code;
-  return " " + row.address + "  " + word + "   " + formattedLine(row, widths);
+  std::string line;
+  appendLogLine(line, row, widths);
+  return line;
+}
+
+void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
+  line.push_back(' ');
+  line.append(row.address).append("  ", 2);
+  if (row.code.empty()) {
+    appendBlanks(line, 4);
+  } else {
+    line.append(row.code);
+  }
+  line.append("   ", 3);
+  appendFormattedLine(line, row, widths);
 }
 
 void writeAssemblyLog(Assembly& assembly, Platform& platform) {
   const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(assembly.baseName + ".log");
   writeHeader(*file, assembly.sourceName);
+  const LabelValues labels(assembly.lines, assembly.constants);
+  std::string line;  // one buffer for every row's line
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {
     SourceLine& row = assembly.lines.row(i);
-    row.code = encodeInstruction(row, assembly.lines, assembly.constants);
-    writeFileLine(*file, logLine(row, widths));
+    row.code = encodeInstruction(row, labels);
+    line.clear();
+    appendLogLine(line, row, widths);
+    endAndWriteLine(*file, line);
   }
   writeConstants(*file, assembly.constants);
   file->close();

@@ -1,7 +1,5 @@
 #include "edif_writer.h"
 
-#include <optional>
-
 #include "fatal_error.h"
 #include "source_reader.h"
 #include "source_text.h"
@@ -13,44 +11,53 @@ namespace {
 constexpr std::string_view kNameMarker = "PROGROM";
 constexpr std::string_view kInitMarker = "INIT_0";
 constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
-constexpr int kEndOfText = 0x1A;
+constexpr char kEndOfText = 0x1A;
 
-// Reads the template a line at a time; CR and LF each end a line, 1A ends the template.
+// Reads the template a line at a time; CR and LF each end a line, 1A ends the template. The
+// bytes are taken in blocks and scanned for the next line end.
 class TemplateReader {
  public:
   explicit TemplateReader(InputFile& file) : file_(file) {}
 
+  // The next line without its line end; the template ending before it is Unexpected 62.
   std::string readLine() {
     std::string line;
-    for (int byte = next(); byte != '\r' && byte != '\n'; byte = next()) {
-      if (byte < 0) throw FatalError::unexpected(code::kReadPastEnd);
-      if (line.size() == kMaxLineBytes) throw FatalError::outOfMemory();
-      line.push_back(static_cast<char>(byte));
+    for (;;) {
+      if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
+      const char* const start = buffer_ + next_;
+      const char* const end = buffer_ + filled_;
+      const char* stop = start;
+      while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kEndOfText) ++stop;
+      const auto length = static_cast<std::size_t>(stop - start);
+      if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
+      line.append(start, length);
+      next_ += length;
+      if (stop != end && *stop != kEndOfText) {
+        ++next_;  // the line end belongs to no line
+        return line;
+      }
     }
-    return line;
   }
 
-  bool atEnd() { return peek() < 0; }
+  bool atEnd() { return !available(); }
 
  private:
-  // The next byte, -1 at the end of the file or at 1A and after it.
-  int peek() {
-    if (!pending_) {
-      const int byte = ended_ ? -1 : file_.readByte();
-      ended_ = byte < 0 || byte == kEndOfText;
-      pending_ = ended_ ? -1 : byte;
+  // Whether a byte of the template is there: false at the end of the file and at 1A.
+  bool available() {
+    if (ended_) return false;
+    if (next_ == filled_) {
+      next_ = 0;
+      filled_ = file_.read(buffer_, sizeof buffer_);
     }
-    return *pending_;
-  }
-  int next() {
-    const int byte = peek();
-    if (byte >= 0) pending_.reset();
-    return byte;
+    ended_ = filled_ == 0 || buffer_[next_] == kEndOfText;
+    return !ended_;
   }
 
   InputFile& file_;
-  std::optional<int> pending_;
   bool ended_ = false;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
 };
 
 void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& strings) {

@@ -25,6 +25,8 @@ ColumnWidths computeColumnWidths(const LineTable& lines);
 
 // The aligned text of one row, without a line end.
 std::string formattedLine(const SourceLine& row, const ColumnWidths& widths);
+// The same text appended to `line`.
+void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnWidths& widths);
 
 // Writes "format.nvx".
 void writeFormattedSource(Assembly& assembly, Platform& platform);

@@ -91,31 +91,29 @@ std::string join(std::initializer_list<std::string_view> pieces) {
 std::string_view registerDigit(const std::string& operand) { return characterAt(operand, 1); }
 
 // The two digits of a constant, port or address operand ("k" or "label").
-std::string operandValue(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
-  if (row.operand2Kind == "label") return labelValue(row.operand2, lines, constants);
+std::string operandValue(const SourceLine& row, const LabelValues& labels) {
+  if (row.operand2Kind == "label") return std::string(labels.value(row.operand2));
   return row.operand2;
 }
 
-std::string encodeData(const DataOperation& op, const SourceLine& row, const LineTable& lines,
-                       const ConstantTable& constants) {
+std::string encodeData(const DataOperation& op, const SourceLine& row, const LabelValues& labels) {
   const std::string_view x = registerDigit(row.operand1);
   if (row.operand2Kind == "sY") return join({"C", x, characterAt(row.operand2, 1), op.number});
-  return join({op.number, x, operandValue(row, lines, constants)});
+  return join({op.number, x, operandValue(row, labels)});
 }
 
-std::string encodePort(const PortOperation& op, const SourceLine& row, const LineTable& lines,
-                       const ConstantTable& constants) {
+std::string encodePort(const PortOperation& op, const SourceLine& row, const LabelValues& labels) {
   const std::string_view x = registerDigit(row.operand1);
   if (row.operand2Kind == "(sY)") return join({op.indirect, x, characterAt(row.operand2, 2), "0"});
-  return join({op.direct, x, operandValue(row, lines, constants)});
+  return join({op.direct, x, operandValue(row, labels)});
 }
 
-std::string encodeFlow(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
+std::string encodeFlow(const SourceLine& row, const LabelValues& labels) {
   for (const FlowCondition& flow : kFlowConditions) {
     if (flow.condition != row.operand1) continue;
     if (row.keyword == "RETURN") return std::string(flow.ret);
     const std::string_view prefix = row.keyword == "JUMP" ? flow.jump : flow.call;
-    return join({prefix, operandValue(row, lines, constants)});
+    return join({prefix, operandValue(row, labels)});
   }
   return "";
 }
@@ -137,12 +135,28 @@ std::string labelValue(const std::string& label, const LineTable& lines, const C
   return value;
 }
 
+LabelValues::LabelValues(const LineTable& lines, const ConstantTable& constants) {
+  // Later entries replace earlier ones, and rows come after the constants, as in labelValue.
+  for (std::size_t i = 1; i <= constants.entries(); ++i)
+    values_.insert_or_assign(constants.entry(i).label, constants.entry(i).value);
+  for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i)
+    values_.insert_or_assign(lines.row(i).label, lines.row(i).address);
+}
+
+std::string_view LabelValues::value(std::string_view label) const {
+  const auto found = values_.find(label);
+  return found == values_.end() ? std::string_view{} : found->second;
+}
+
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {
-  if (const auto* op = find(kDataOperations, row.keyword)) return encodeData(*op, row, lines, constants);
+  return encodeInstruction(row, LabelValues(lines, constants));
+}
+
+std::string encodeInstruction(const SourceLine& row, const LabelValues& labels) {
+  if (const auto* op = find(kDataOperations, row.keyword)) return encodeData(*op, row, labels);
   if (const auto* op = find(kShiftOperations, row.keyword)) return join({"D", registerDigit(row.operand1), op->code});
-  if (const auto* op = find(kPortOperations, row.keyword)) return encodePort(*op, row, lines, constants);
-  if (row.keyword == "JUMP" || row.keyword == "CALL" || row.keyword == "RETURN")
-    return encodeFlow(row, lines, constants);
+  if (const auto* op = find(kPortOperations, row.keyword)) return encodePort(*op, row, labels);
+  if (row.keyword == "JUMP" || row.keyword == "CALL" || row.keyword == "RETURN") return encodeFlow(row, labels);
   return encodeInterrupt(row);
 }
 

@@ -4,6 +4,8 @@
 // failure path, since passes 1 to 3 let only encodable rows through.
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "source_tables.h"
 
@@ -14,6 +16,19 @@ namespace nuvrasm {
 std::string labelValue(const std::string& label, const LineTable& lines, const ConstantTable& constants);
 
 // The row's word, or "" for a directive, a label-only row or a comment row.
+// The values of all labels at once, for encoding a whole program: the same results as
+// labelValue, found by name instead of by a scan of both tables. Holds views into the tables,
+// which must not change while it is used.
+class LabelValues {
+ public:
+  LabelValues(const LineTable& lines, const ConstantTable& constants);
+  std::string_view value(std::string_view label) const;
+
+ private:
+  std::unordered_map<std::string_view, std::string_view> values_;
+};
+
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants);
+std::string encodeInstruction(const SourceLine& row, const LabelValues& labels);
 
 }  // namespace nuvrasm

@@ -4,15 +4,21 @@ namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row) {
   std::string line;
-  if (!row.label.empty()) line.append(row.label).append(": ");
-  line.append(row.keyword).append(" ").append(row.operand1);
+  appendListingLine(line, row);
+  return line;
+}
+
+void appendListingLine(std::string& line, const SourceLine& row) {
+  if (!row.label.empty()) line.append(row.label).append(": ", 2);
+  line.append(row.keyword).push_back(' ');
+  line.append(row.operand1);
   if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) line.append(",");
+    if (!row.operand1.empty()) line.push_back(',');
     line.append(row.operand2);
   }
   // A row with neither label nor keyword still shows the comment mark, even without a comment.
-  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line.append(" ;");
-  return line.append(row.comment);
+  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line.append(" ;", 2);
+  line.append(row.comment);
 }
 
 }  // namespace nuvrasm

@@ -10,4 +10,7 @@ namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row);
 
+// Appends the listing line to `line`, so a pass can build every row's line in one buffer.
+void appendListingLine(std::string& line, const SourceLine& row);
+
 }  // namespace nuvrasm

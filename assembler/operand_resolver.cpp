@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "address_assigner.h"
 #include "error_block.h"
@@ -107,7 +109,14 @@ bool isTwoHexDigits(std::string_view text) { return text.size() == 2 && isHexDig
 
 class RowResolver {
  public:
-  RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {}
+  RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
+    // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
+    const LineTable& lines = assembly_.lines;
+    for (std::size_t number = 1; number <= lines.rows(); ++number) {
+      const std::string& label = lines.row(number).label;
+      if (!label.empty()) lastRowWithLabel_[label] = number;
+    }
+  }
 
   // Steps A or B and C for one row; true when the row printed a block.
   bool resolve(SourceLine& row) {
@@ -128,22 +137,13 @@ class RowResolver {
     printed_ = true;
   }
 
-  bool isConstant(std::string_view name) const {
-    const ConstantTable& constants = assembly_.constants;
-    for (std::size_t entry = 1; entry <= constants.entries(); ++entry) {
-      if (constants.entry(entry).label == name) return true;
-    }
-    return false;
-  }
+  // Whether one of the entries made so far has this label.
+  bool isConstant(std::string_view name) const { return constantLabels_.contains(name); }
 
   // The last row 1 to n that carries the label, or 0.
   std::size_t lastRowLabelled(std::string_view name) const {
-    const LineTable& lines = assembly_.lines;
-    std::size_t found = 0;
-    for (std::size_t number = 1; number <= lines.rows(); ++number) {
-      if (lines.row(number).label == name) found = number;
-    }
-    return found;
+    const auto found = lastRowWithLabel_.find(name);
+    return found == lastRowWithLabel_.end() ? 0 : found->second;
   }
 
   void resolveConstant(SourceLine& row) {
@@ -157,6 +157,7 @@ class RowResolver {
     if (!printed_) {
       added = assembly_.constants.addEntry();
       assembly_.constants.entry(added).label = name;
+      constantLabels_.insert(assembly_.constants.entry(added).label);
       if (added == ConstantTable::kCapacity) print(block::kC4);
     }
     resolveConstantValue(row, added);
@@ -242,6 +243,9 @@ class RowResolver {
   Assembly& assembly_;
   Platform& platform_;
   bool printed_ = false;
+  // Views of the labels in the tables, which keep them unchanged for the rest of the pass.
+  std::unordered_map<std::string_view, std::size_t> lastRowWithLabel_;
+  std::unordered_set<std::string_view> constantLabels_;
 };
 
 }  // namespace
@@ -250,11 +254,14 @@ PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
   assembly.constants.clear();
   RowResolver resolver(assembly, platform);
   LineTable& lines = assembly.lines;
+  std::string line;  // one buffer for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = resolver.resolve(row);
     if (printed) platform.writeLine("");
-    platform.writeLine(listingLine(row));
+    line.clear();
+    appendListingLine(line, row);
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

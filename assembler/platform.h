@@ -4,6 +4,7 @@
 // Every failure of the file system is thrown as a FatalError (FileNotFound or Unexpected with
 // the codes of fatal_error.h); nothing here returns an error code.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ class InputFile {
   virtual ~InputFile() = default;
   // The next byte (0 to 255), or -1 at the end of the file.
   virtual int readByte() = 0;
+  // The next bytes, at most `size` of them, into `buffer`; 0 at the end of the file. For a
+  // reader that scans whole lines; the same bytes as readByte would give, one by one.
+  virtual std::size_t read(char* buffer, std::size_t size) {
+    std::size_t count = 0;
+    for (int byte; count < size && (byte = readByte()) >= 0; ++count) buffer[count] = static_cast<char>(byte);
+    return count;
+  }
 };
 
 class OutputFile {

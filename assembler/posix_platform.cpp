@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fatal_error.h"
@@ -12,6 +13,9 @@ namespace nuvrasm {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// Text written is collected up to this size: a few pages, reused for every block, since each
+// page a short run touches costs about as much as a system call.
+constexpr std::size_t kWriteBufferSize = 16 * 1024;
 
 [[noreturn]] void throwFailure(int errorNumber) {
   if (errorNumber == ENOMEM) throw FatalError::outOfMemory();
@@ -55,18 +59,30 @@ class PosixInputFile : public InputFile {
     return static_cast<unsigned char>(buffer_[next_++]);
   }
 
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (next_ == filled_) return atEnd_ ? 0 : readFile(buffer, size);
+    const std::size_t count = std::min(size, filled_ - next_);
+    std::copy_n(buffer_ + next_, count, buffer);
+    next_ += count;
+    return count;
+  }
+
  private:
   bool refill() {
     if (atEnd_) return false;
+    next_ = 0;
+    filled_ = readFile(buffer_, sizeof buffer_);
+    return !atEnd_;
+  }
+
+  std::size_t readFile(char* buffer, std::size_t size) {
     ssize_t count;
     do {
-      count = ::read(descriptor_, buffer_, sizeof buffer_);
+      count = ::read(descriptor_, buffer, size);
     } while (count < 0 && errno == EINTR);
     if (count < 0) throwFailure(errno);
-    next_ = 0;
-    filled_ = static_cast<std::size_t>(count);
     atEnd_ = count == 0;
-    return !atEnd_;
+    return static_cast<std::size_t>(count);
   }
 
   int descriptor_;
@@ -76,13 +92,18 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+// Writes over the old contents of a file of the same name and cuts it to the length written
+// at the end, in place of truncating it when it is opened: the file ends up the same, but a
+// file that is written again with the same size keeps its blocks, and freeing and allocating
+// them again is what makes re-creating a file slow on many file systems.
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kWriteBufferSize); }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
-    writeAll(descriptor_, pending_);
+    if (writeAll(descriptor_, pending_)) written_ += pending_.size();
+    cutToWritten();
     ::close(descriptor_);
   }
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -90,12 +111,13 @@ class PosixOutputFile : public OutputFile {
 
   void write(std::string_view text) override {
     pending_.append(text);
-    if (pending_.size() >= kBufferSize) writePending();
+    if (pending_.size() >= kWriteBufferSize) writePending();
   }
 
   void close() override {
     if (descriptor_ < 0) return;
     writePending();
+    if (!cutToWritten()) throwFailure(errno);
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0 && errno != EINTR) throwFailure(errno);
@@ -104,12 +126,23 @@ class PosixOutputFile : public OutputFile {
  private:
   void writePending() {
     const bool written = writeAll(descriptor_, pending_);
+    if (written) written_ += pending_.size();
     pending_.clear();
     if (!written) throwFailure(errno);
   }
 
+  // Drops what is left of the old contents; a file that cannot be cut (a device) has none.
+  bool cutToWritten() {
+    int result;
+    do {
+      result = ::ftruncate(descriptor_, static_cast<off_t>(written_));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL;
+  }
+
   int descriptor_;
   std::string pending_;
+  std::size_t written_ = 0;
 };
 
 }  // namespace
@@ -136,12 +169,14 @@ int failureCode(int errorNumber) {
   }
 }
 
+PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize); }
+
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
   console_.append(line);
   console_.push_back('\n');
-  if (console_.size() >= kBufferSize) flush();
+  if (console_.size() >= kWriteBufferSize) flush();
 }
 
 bool PosixPlatform::flush() {
@@ -176,7 +211,7 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
 std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
   int descriptor;
   do {
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) throwFailure(errno);
   return std::make_unique<PosixOutputFile>(descriptor);

@@ -11,7 +11,7 @@ namespace nuvrasm {
 
 class PosixPlatform : public Platform {
  public:
-  PosixPlatform() = default;
+  PosixPlatform();
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
   ~PosixPlatform() override;

@@ -1,5 +1,6 @@
 #include "source_reader.h"
 
+#include <array>
 #include <string>
 
 #include "fatal_error.h"
@@ -9,9 +10,8 @@
 namespace nuvrasm {
 namespace {
 
-constexpr int kEndOfText = 0x1A;
-
 // Lines of the source, ended by a carriage return or a line feed; byte 1A ends the input.
+// The bytes are taken in blocks and scanned for the next line end.
 class LineReader {
  public:
   explicit LineReader(InputFile& source) : source_(source) {}
@@ -20,32 +20,56 @@ class LineReader {
   // first read is made without testing for the end, so an empty source fails here.
   bool next(std::string& line) {
     line.clear();
-    int byte = nextByte();
+    const bool any = available() && buffer_[next_] != kEndOfText;
     if (firstRead_) {
       firstRead_ = false;
-      if (byte < 0) throw FatalError::unexpected(code::kReadPastEnd);
+      if (!any) throw FatalError::unexpected(code::kReadPastEnd);
     }
-    if (byte < 0) return false;
-    while (byte >= 0 && byte != '\r' && byte != '\n') {
-      if (line.size() == kMaxLineBytes) throw FatalError::outOfMemory();
-      line.push_back(static_cast<char>(byte));
-      byte = nextByte();
+    if (!any) {
+      ended_ = true;
+      return false;
     }
-    return true;
+    while (available()) {
+      const char* const start = buffer_ + next_;
+      const char* const end = buffer_ + filled_;
+      const char* stop = start;
+      while (stop != end && !kEndsLine[static_cast<unsigned char>(*stop)]) ++stop;
+      const auto length = static_cast<std::size_t>(stop - start);
+      if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
+      line.append(start, length);
+      next_ += length;
+      if (stop == end) continue;
+      if (*stop == kEndOfText) {
+        ended_ = true;
+      } else {
+        ++next_;  // the line end belongs to no line
+      }
+      return true;
+    }
+    return true;  // the last line had no line end
   }
 
  private:
-  int nextByte() {
-    if (ended_) return -1;
-    const int byte = source_.readByte();
-    if (byte < 0 || byte == kEndOfText) {
-      ended_ = true;
-      return -1;
-    }
-    return byte;
+  // Whether a byte is there to look at, reading the next block when the last is used up.
+  bool available() {
+    if (next_ < filled_) return true;
+    if (ended_) return false;
+    next_ = 0;
+    filled_ = source_.read(buffer_, sizeof buffer_);
+    ended_ = filled_ == 0;
+    return !ended_;
   }
 
+  static constexpr char kEndOfText = 0x1A;
+  static constexpr auto kEndsLine = [] {
+    std::array<bool, 256> ends{};
+    ends['\r'] = ends['\n'] = ends[kEndOfText] = true;
+    return ends;
+  }();
   InputFile& source_;
+  char buffer_[4096];
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
   bool firstRead_ = true;
   bool ended_ = false;
 };

@@ -1,5 +1,7 @@
 #include "source_text.h"
 
+#include <array>
+
 namespace nuvrasm {
 namespace {
 
@@ -22,9 +24,7 @@ std::string_view trimBoth(std::string_view text) {
 
 std::string upperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = upperCase(c);
   return result;
 }
 
@@ -36,9 +36,18 @@ std::string lowerCase(std::string_view text) {
   return result;
 }
 
-bool isHexDigit(char c) { return kHexDigits.find(c) != std::string_view::npos; }
+// Position of every character in kHexDigits, -1 for the others.
+constexpr auto kHexDigitValues = [] {
+  std::array<signed char, 256> values{};
+  values.fill(-1);
+  for (std::size_t i = 0; i < kHexDigits.size(); ++i)
+    values[static_cast<unsigned char>(kHexDigits[i])] = static_cast<signed char>(i);
+  return values;
+}();
 
-int hexDigitValue(char c) { return static_cast<int>(kHexDigits.find(c)); }
+bool isHexDigit(char c) { return kHexDigitValues[static_cast<unsigned char>(c)] >= 0; }
+
+int hexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 std::string twoHexDigits(int value) {
   return {kHexDigits[static_cast<std::size_t>(value / 16 % 16)], kHexDigits[static_cast<std::size_t>(value % 16)]};
@@ -51,7 +60,13 @@ std::string numberAsPrinted(std::size_t value) {
   return text;
 }
 
-bool isLabelCharacter(char c) { return kLabelCharacters.find(c) != std::string_view::npos; }
+constexpr auto kIsLabelCharacter = [] {
+  std::array<bool, 256> table{};
+  for (char c : kLabelCharacters) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool isLabelCharacter(char c) { return kIsLabelCharacter[static_cast<unsigned char>(c)]; }
 
 std::size_t firstNonLabelCharacter(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -13,6 +13,7 @@ bool isWhiteSpace(char c);
 std::string_view trimStart(std::string_view text);
 std::string_view trimBoth(std::string_view text);
 std::string upperCase(std::string_view text);
+inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string lowerCase(std::string_view text);
 
 // True for the characters of kHexDigits; callers upper-case first where the source allows a to f.

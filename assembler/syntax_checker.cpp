@@ -130,10 +130,18 @@ bool isCondition(std::string_view text) {
   return false;
 }
 
+// Whether the text begins with the keyword, the text's letters compared in upper case.
+bool beginsWith(std::string_view text, std::string_view keyword) {
+  if (text.size() < keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    if (upperCase(text[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
 const Keyword* recognise(std::string_view instructionText) {
-  const std::string upper = upperCase(instructionText);
   for (const Keyword& keyword : kKeywords) {
-    if (upper.starts_with(keyword.name)) return &keyword;
+    if (beginsWith(instructionText, keyword.name)) return &keyword;
   }
   return nullptr;
 }

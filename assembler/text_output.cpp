@@ -8,14 +8,24 @@ constexpr std::string_view kFileLineEnd = "\r\n";
 }  // namespace
 
 void writeFileLine(OutputFile& file, std::string_view line) {
-  std::string text(line);
-  text += kFileLineEnd;
-  file.write(text);
+  file.write(line);
+  file.write(kFileLineEnd);
+}
+
+void endAndWriteLine(OutputFile& file, std::string& line) {
+  line.append(kFileLineEnd);
+  file.write(line);
 }
 
 std::string blanks(long count) {
+  std::string text;
+  appendBlanks(text, count);
+  return text;
+}
+
+void appendBlanks(std::string& text, long count) {
   if (count < 0) throw FatalError::unexpected(code::kInvalidArgument);
-  return std::string(static_cast<std::size_t>(count), ' ');
+  text.append(static_cast<std::size_t>(count), ' ');
 }
 
 }  // namespace nuvrasm

@@ -1,7 +1,8 @@
 #pragma once
 // LOAD, AND, OR, XOR, ADD, ADDCY, SUB and SUBCY. The result goes to register X; LOAD changes
 // no flag, the others set CARRY and ZERO. Both operands are read before anything is written,
-// so X and Y may be the same register.
+// so X and Y may be the same register. Each operation sets nextAddress to `following`, the
+// address after the current one, and returns it.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -10,16 +11,16 @@
 namespace nuvradbg::data {
 
 // LOAD copies the operand's text as it stands: no number is formed.
-inline void load(const DecodedWord& decoded, MachineState& state, ByteText operand) {
+inline int load(const DecodedWord& decoded, MachineState& state, ByteText operand, int following) {
   state.registers[decoded.x] = operand;
-  state.nextAddress = followingAddress(state);
+  return state.nextAddress = following;
 }
 
-inline void storeResult(const DecodedWord& decoded, MachineState& state, int result, bool carry) {
+inline int storeResult(const DecodedWord& decoded, MachineState& state, int result, bool carry, int following) {
   state.registers[decoded.x] = lookup::byteText(result);
   state.carry = lookup::flagText(carry);
   state.zero = lookup::flagText(result == 0);
-  state.nextAddress = followingAddress(state);
+  return state.nextAddress = following;
 }
 
 inline int valueOfX(const DecodedWord& decoded, const MachineState& state) {
@@ -31,26 +32,26 @@ inline int carryIn(const MachineState& state) { return state.carry == '1' ? 1 : 
 // The bit-string rule ("1" where both / either / exactly one of the eight-character strings
 // has "1") gives exactly the bitwise operation on the two values, so the values are combined
 // directly.
-inline void logicAnd(const DecodedWord& decoded, MachineState& state, int b) {
-  storeResult(decoded, state, valueOfX(decoded, state) & b, false);
+inline int logicAnd(const DecodedWord& decoded, MachineState& state, int b, int following) {
+  return storeResult(decoded, state, valueOfX(decoded, state) & b, false, following);
 }
-inline void logicOr(const DecodedWord& decoded, MachineState& state, int b) {
-  storeResult(decoded, state, valueOfX(decoded, state) | b, false);
+inline int logicOr(const DecodedWord& decoded, MachineState& state, int b, int following) {
+  return storeResult(decoded, state, valueOfX(decoded, state) | b, false, following);
 }
-inline void logicXor(const DecodedWord& decoded, MachineState& state, int b) {
-  storeResult(decoded, state, valueOfX(decoded, state) ^ b, false);
+inline int logicXor(const DecodedWord& decoded, MachineState& state, int b, int following) {
+  return storeResult(decoded, state, valueOfX(decoded, state) ^ b, false, following);
 }
 
 // carry is the CARRY before the instruction (0 for ADD and SUB).
-inline void add(const DecodedWord& decoded, MachineState& state, int b, int carry) {
+inline int add(const DecodedWord& decoded, MachineState& state, int b, int carry, int following) {
   const int sum = valueOfX(decoded, state) + b + carry;
   const bool overflow = sum > 255;
-  storeResult(decoded, state, overflow ? sum - 256 : sum, overflow);
+  return storeResult(decoded, state, overflow ? sum - 256 : sum, overflow, following);
 }
-inline void subtract(const DecodedWord& decoded, MachineState& state, int b, int borrow) {
+inline int subtract(const DecodedWord& decoded, MachineState& state, int b, int borrow, int following) {
   const int difference = valueOfX(decoded, state) - b - borrow;
   const bool underflow = difference < 0;
-  storeResult(decoded, state, underflow ? difference + 256 : difference, underflow);
+  return storeResult(decoded, state, underflow ? difference + 256 : difference, underflow, following);
 }
 
 }  // namespace nuvradbg::data

@@ -3,6 +3,7 @@
 // built once from the digit table, so a step needs no call into another unit.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "machine_state.h"
@@ -30,11 +31,32 @@ inline constexpr auto kIsDigit = makeDigitMembership();
 inline bool isDigit(char c) { return kIsDigit[static_cast<unsigned char>(c)]; }
 inline int digitValueOf(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
-// Same result as hexValue.
-inline int byteValue(ByteText text) { return 16 * digitValueOf(text[0]) + digitValueOf(text[1]); }
+// The value of every pair of characters, indexed by the pair's two bytes as one 16-bit number.
+constexpr std::uint16_t pairIndex(ByteText text) { return std::bit_cast<std::uint16_t>(text); }
+constexpr std::array<std::uint8_t, 65536> makePairValues() {
+  std::array<std::uint8_t, 65536> table{};
+  for (int first = 0; first < 256; ++first)
+    for (int last = 0; last < 256; ++last) {
+      const ByteText pair{static_cast<char>(first), static_cast<char>(last)};
+      table[pairIndex(pair)] = static_cast<std::uint8_t>(16 * kDigitValues[first] + kDigitValues[last]);
+    }
+  return table;
+}
+inline constexpr auto kPairValues = makePairValues();
 
+// Same result as hexValue.
+inline int byteValue(ByteText text) { return kPairValues[pairIndex(text)]; }
+
+// The text of every value 0 to 255.
+constexpr std::array<ByteText, 256> makeByteTexts() {
+  std::array<ByteText, 256> table{};
+  for (int n = 0; n < 256; ++n) table[n] = {kHexDigits[n >> 4], kHexDigits[n & 0xF]};
+  return table;
+}
+inline constexpr auto kByteTexts = makeByteTexts();
 // Same result as hexText for 0 to 255.
-inline ByteText byteText(int n) { return {kHexDigits[(n >> 4) & 0xF], kHexDigits[n & 0xF]}; }
+inline ByteText byteText(int n) { return kByteTexts[n & 0xFF]; }
+inline ByteText addressText(int index) { return kByteTexts[index]; }
 
 inline char flagText(bool set) { return set ? '1' : '0'; }
 

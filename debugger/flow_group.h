@@ -1,6 +1,7 @@
 #pragma once
 // JUMP, CALL and RETURN, unconditional and with the conditions Z, NZ, C and NC. Flow
-// instructions change only nextAddress and the call stack, never registers or flags.
+// instructions change only nextAddress and the call stack, never registers or flags. Each
+// returns the nextAddress it sets; `following` is the address after the current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -14,23 +15,19 @@ inline bool carryHolds(const MachineState& state) { return state.carry == '1'; }
 inline bool notCarryHolds(const MachineState& state) { return state.carry == '0'; }
 
 // The target is the word's last two characters, valued once at load.
-inline void jump(const DecodedWord& decoded, MachineState& state, bool taken) {
-  state.nextAddress = taken ? decoded.operandValue : followingAddress(state);
+inline int jump(const DecodedWord& decoded, MachineState& state, bool taken, int following) {
+  return state.nextAddress = taken ? decoded.operandValue : following;
 }
 
 // The return address is kept as a number, so a CALL at FF pushes 256.
-inline void call(const DecodedWord& decoded, MachineState& state, bool taken) {
-  const int following = followingAddress(state);
-  if (!taken) {
-    state.nextAddress = following;
-    return;
-  }
-  state.nextAddress = decoded.operandValue;
+inline int call(const DecodedWord& decoded, MachineState& state, bool taken, int following) {
+  if (!taken) return state.nextAddress = following;
   state.callStack.push(following);
+  return state.nextAddress = decoded.operandValue;
 }
 
-inline void ret(MachineState& state, bool taken) {
-  state.nextAddress = taken ? state.callStack.pop() : followingAddress(state);
+inline int ret(MachineState& state, bool taken, int following) {
+  return state.nextAddress = taken ? state.callStack.pop() : following;
 }
 
 }  // namespace nuvradbg::flow

@@ -25,8 +25,13 @@ DecodedWord decode(const InstructionWord& word);
 
 // Carries out a claimed word: its effect on registers, flags and call stack, and nextAddress.
 // May write port lines, read a port reply and set runMode to SingleStep. A register digit
-// outside the digit table throws OutOfLimits.
-inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform);
+// outside the digit table throws OutOfLimits. `following` is the address after the current
+// one (256 after FF): the loop knows it as a number; the short form works it out from the
+// current address's text.
+inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform, int following);
+inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform) {
+  execute(decoded, state, platform, followingAddress(state));
+}
 
 // The assembly text of a claimed word ("JUMP NZ,3F", "ADD s3,sF", ...); empty when unclaimed.
 std::string instructionText(const InstructionWord& word);
@@ -36,122 +41,138 @@ void forceInterrupt(MachineState& state, Platform& platform);
 
 [[noreturn]] void throwOutOfLimits();
 
-// One switch over the operation: no virtual call, no allocation, no text built. Forced
-// inline: the loop has one call site, and the call costs a measurable share of a step.
-[[gnu::always_inline]] inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform) {
+// execute for a word whose register digits are known to be valid; returns the nextAddress it
+// left, so the loop has it without reading it back from the state.
+[[gnu::always_inline]] inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform,
+                                          int following);
+
+[[gnu::always_inline]] inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform,
+                                           int following) {
   if (decoded.registerOutOfLimits) [[unlikely]]
     throwOutOfLimits();
+  perform(decoded, state, platform, following);
+}
+
+// One switch over the operation: no virtual call, no allocation, no text built. Forced
+// inline: the loop has one call site, and the call costs a measurable share of a step. Every
+// operation has its case, so the jump needs no range check.
+inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform, int following) {
   MachineState& s = state;
   const DecodedWord& d = decoded;
   const ByteText k = d.operand;
   const int kValue = d.operandValue;
   switch (d.operation) {
     case Operation::Unclaimed:
-      return;
+      return state.nextAddress;
 
     case Operation::Jump:
-      return flow::jump(d, s, true);
+      return flow::jump(d, s, true, following);
     case Operation::JumpZ:
-      return flow::jump(d, s, flow::zeroHolds(s));
+      return flow::jump(d, s, flow::zeroHolds(s), following);
     case Operation::JumpNZ:
-      return flow::jump(d, s, flow::notZeroHolds(s));
+      return flow::jump(d, s, flow::notZeroHolds(s), following);
     case Operation::JumpC:
-      return flow::jump(d, s, flow::carryHolds(s));
+      return flow::jump(d, s, flow::carryHolds(s), following);
     case Operation::JumpNC:
-      return flow::jump(d, s, flow::notCarryHolds(s));
+      return flow::jump(d, s, flow::notCarryHolds(s), following);
     case Operation::Call:
-      return flow::call(d, s, true);
+      return flow::call(d, s, true, following);
     case Operation::CallZ:
-      return flow::call(d, s, flow::zeroHolds(s));
+      return flow::call(d, s, flow::zeroHolds(s), following);
     case Operation::CallNZ:
-      return flow::call(d, s, flow::notZeroHolds(s));
+      return flow::call(d, s, flow::notZeroHolds(s), following);
     case Operation::CallC:
-      return flow::call(d, s, flow::carryHolds(s));
+      return flow::call(d, s, flow::carryHolds(s), following);
     case Operation::CallNC:
-      return flow::call(d, s, flow::notCarryHolds(s));
+      return flow::call(d, s, flow::notCarryHolds(s), following);
     case Operation::Return:
-      return flow::ret(s, true);
+      return flow::ret(s, true, following);
     case Operation::ReturnZ:
-      return flow::ret(s, flow::zeroHolds(s));
+      return flow::ret(s, flow::zeroHolds(s), following);
     case Operation::ReturnNZ:
-      return flow::ret(s, flow::notZeroHolds(s));
+      return flow::ret(s, flow::notZeroHolds(s), following);
     case Operation::ReturnC:
-      return flow::ret(s, flow::carryHolds(s));
+      return flow::ret(s, flow::carryHolds(s), following);
     case Operation::ReturnNC:
-      return flow::ret(s, flow::notCarryHolds(s));
+      return flow::ret(s, flow::notCarryHolds(s), following);
 
     case Operation::LoadConstant:
-      return data::load(d, s, k);
+      return data::load(d, s, k, following);
     case Operation::LoadRegister:
-      return data::load(d, s, s.registers[d.y]);
+      return data::load(d, s, s.registers[d.y], following);
     case Operation::AndConstant:
-      return data::logicAnd(d, s, kValue);
+      return data::logicAnd(d, s, kValue, following);
     case Operation::AndRegister:
-      return data::logicAnd(d, s, lookup::byteValue(s.registers[d.y]));
+      return data::logicAnd(d, s, lookup::byteValue(s.registers[d.y]), following);
     case Operation::OrConstant:
-      return data::logicOr(d, s, kValue);
+      return data::logicOr(d, s, kValue, following);
     case Operation::OrRegister:
-      return data::logicOr(d, s, lookup::byteValue(s.registers[d.y]));
+      return data::logicOr(d, s, lookup::byteValue(s.registers[d.y]), following);
     case Operation::XorConstant:
-      return data::logicXor(d, s, kValue);
+      return data::logicXor(d, s, kValue, following);
     case Operation::XorRegister:
-      return data::logicXor(d, s, lookup::byteValue(s.registers[d.y]));
+      return data::logicXor(d, s, lookup::byteValue(s.registers[d.y]), following);
     case Operation::AddConstant:
-      return data::add(d, s, kValue, 0);
+      return data::add(d, s, kValue, 0, following);
     case Operation::AddRegister:
-      return data::add(d, s, lookup::byteValue(s.registers[d.y]), 0);
+      return data::add(d, s, lookup::byteValue(s.registers[d.y]), 0, following);
     case Operation::AddCarryConstant:
-      return data::add(d, s, kValue, data::carryIn(s));
+      return data::add(d, s, kValue, data::carryIn(s), following);
     case Operation::AddCarryRegister:
-      return data::add(d, s, lookup::byteValue(s.registers[d.y]), data::carryIn(s));
+      return data::add(d, s, lookup::byteValue(s.registers[d.y]), data::carryIn(s), following);
     case Operation::SubConstant:
-      return data::subtract(d, s, kValue, 0);
+      return data::subtract(d, s, kValue, 0, following);
     case Operation::SubRegister:
-      return data::subtract(d, s, lookup::byteValue(s.registers[d.y]), 0);
+      return data::subtract(d, s, lookup::byteValue(s.registers[d.y]), 0, following);
     case Operation::SubCarryConstant:
-      return data::subtract(d, s, kValue, data::carryIn(s));
+      return data::subtract(d, s, kValue, data::carryIn(s), following);
     case Operation::SubCarryRegister:
-      return data::subtract(d, s, lookup::byteValue(s.registers[d.y]), data::carryIn(s));
+      return data::subtract(d, s, lookup::byteValue(s.registers[d.y]), data::carryIn(s), following);
 
     case Operation::ShiftRight0:
-      return shift::right(d, s, shift::Entry::Zero);
+      return shift::right(d, s, shift::Entry::Zero, following);
     case Operation::ShiftRight1:
-      return shift::right(d, s, shift::Entry::One);
+      return shift::right(d, s, shift::Entry::One, following);
     case Operation::ShiftRightX:
-      return shift::right(d, s, shift::Entry::Copy);
+      return shift::right(d, s, shift::Entry::Copy, following);
     case Operation::ShiftRightA:
-      return shift::right(d, s, shift::Entry::Carry);
+      return shift::right(d, s, shift::Entry::Carry, following);
     case Operation::RotateRight:
-      return shift::right(d, s, shift::Entry::Rotate);
+      return shift::right(d, s, shift::Entry::Rotate, following);
     case Operation::ShiftLeft0:
-      return shift::left(d, s, shift::Entry::Zero);
+      return shift::left(d, s, shift::Entry::Zero, following);
     case Operation::ShiftLeft1:
-      return shift::left(d, s, shift::Entry::One);
+      return shift::left(d, s, shift::Entry::One, following);
     case Operation::ShiftLeftX:
-      return shift::left(d, s, shift::Entry::Copy);
+      return shift::left(d, s, shift::Entry::Copy, following);
     case Operation::ShiftLeftA:
-      return shift::left(d, s, shift::Entry::Carry);
+      return shift::left(d, s, shift::Entry::Carry, following);
     case Operation::RotateLeft:
-      return shift::left(d, s, shift::Entry::Rotate);
+      return shift::left(d, s, shift::Entry::Rotate, following);
 
     case Operation::OutputPort:
-      return port::output(d, s, platform, k);
+      port::output(d, s, platform, k);
+      return state.nextAddress;
     case Operation::OutputIndirect:
-      return port::output(d, s, platform, s.registers[d.y]);
+      port::output(d, s, platform, s.registers[d.y]);
+      return state.nextAddress;
     case Operation::InputPort:
-      return port::input(d, s, platform, k);
+      port::input(d, s, platform, k);
+      return state.nextAddress;
     case Operation::InputIndirect:
-      return port::input(d, s, platform, s.registers[d.y]);
+      port::input(d, s, platform, s.registers[d.y]);
+      return state.nextAddress;
 
     case Operation::EnableInterrupt:
-      return interrupt::setEnabled(s, true);
+      return interrupt::setEnabled(s, true, following);
     case Operation::DisableInterrupt:
-      return interrupt::setEnabled(s, false);
+      return interrupt::setEnabled(s, false, following);
     case Operation::ReturnInterruptEnable:
       return interrupt::returnFromInterrupt(s, true);
     case Operation::ReturnInterruptDisable:
       return interrupt::returnFromInterrupt(s, false);
   }
+  __builtin_unreachable();  // every operation has its case; no range check before the jump
 }
 
 }  // namespace nuvradbg

@@ -44,6 +44,10 @@ class Platform {
   // pollKey, without a virtual call or a system call, while the platform knows that no key can
   // be waiting. Without a hint every glance calls pollKey.
   bool keyMayBeWaiting() const { return keyHint_ == nullptr || *keyHint_ != 0; }
+  // The flag behind that test, for a loop that glances many times in a row and keeps the
+  // reference: non-zero while a key may be waiting; a flag that is always set when the platform
+  // gives no hint. An implementation sets keyHint_ once, when it is made.
+  const volatile std::sig_atomic_t& keyHint() const { return keyHint_ != nullptr ? *keyHint_ : kNoHint; }
 
   virtual bool exists(const std::string& name) = 0;
   // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
@@ -53,6 +57,9 @@ class Platform {
   // Set by an implementation to a flag that is non-zero while a key may be waiting (bytes
   // buffered, or a signal told of arriving input).
   const volatile std::sig_atomic_t* keyHint_ = nullptr;
+
+ private:
+  static inline const volatile std::sig_atomic_t kNoHint = 1;
 };
 
 }  // namespace nuvradbg

@@ -1,6 +1,7 @@
 #pragma once
 // The ten shifts and rotates: register X moves by one place, the bit that leaves goes to
-// CARRY, ZERO tells whether the result is 0.
+// CARRY, ZERO tells whether the result is 0. Each sets nextAddress to `following`, the
+// address after the current one, and returns it.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -11,15 +12,15 @@ namespace nuvradbg::shift {
 // What enters at the vacated end, given the old value v and the old CARRY c.
 enum class Entry : std::uint8_t { Zero, One, Copy, Carry, Rotate };
 
-inline void storeResult(const DecodedWord& decoded, MachineState& state, int result, int carryOut) {
+inline int storeResult(const DecodedWord& decoded, MachineState& state, int result, int carryOut, int following) {
   state.registers[decoded.x] = lookup::byteText(result);
   state.carry = lookup::flagText(carryOut != 0);
   state.zero = lookup::flagText(result == 0);
-  state.nextAddress = followingAddress(state);
+  return state.nextAddress = following;
 }
 
 // Right: bit 0 goes to CARRY; bit 7 receives 0, 1, the old bit 7, the old CARRY or bit 0.
-inline void right(const DecodedWord& decoded, MachineState& state, Entry entry) {
+inline int right(const DecodedWord& decoded, MachineState& state, Entry entry, int following) {
   const int v = lookup::byteValue(state.registers[decoded.x]);
   int top = 0;
   switch (entry) {
@@ -39,11 +40,11 @@ inline void right(const DecodedWord& decoded, MachineState& state, Entry entry) 
       top = v & 1;
       break;
   }
-  storeResult(decoded, state, (v >> 1) | (top << 7), v & 1);
+  return storeResult(decoded, state, (v >> 1) | (top << 7), v & 1, following);
 }
 
 // Left: bit 7 goes to CARRY; bit 0 receives 0, 1, the old bit 0, the old CARRY or bit 7.
-inline void left(const DecodedWord& decoded, MachineState& state, Entry entry) {
+inline int left(const DecodedWord& decoded, MachineState& state, Entry entry, int following) {
   const int v = lookup::byteValue(state.registers[decoded.x]);
   int bottom = 0;
   switch (entry) {
@@ -63,7 +64,7 @@ inline void left(const DecodedWord& decoded, MachineState& state, Entry entry) {
       bottom = v >> 7;
       break;
   }
-  storeResult(decoded, state, ((v << 1) & 0xFF) | bottom, v >> 7);
+  return storeResult(decoded, state, ((v << 1) & 0xFF) | bottom, v >> 7, following);
 }
 
 }  // namespace nuvradbg::shift

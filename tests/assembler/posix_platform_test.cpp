@@ -85,6 +85,23 @@ TEST(PosixPlatform, OutputsAreCreatedAnewAndKeepEveryByte) {
   EXPECT_EQ(dir.read("out.log"), "a\r\n" + big);
 }
 
+TEST(PosixPlatform, AnOutputShorterThanTheFileItReplacesKeepsNoOldByte) {
+  ScopedTempDir dir;
+  const std::string old(70000, 'o');
+  dir.write("closed.log", old);
+  dir.write("left.log", old);
+  PosixPlatform platform;
+  auto closed = platform.createOutput((dir.path() / "closed.log").string());
+  closed->write("new\r\n");
+  closed->close();
+  EXPECT_EQ(dir.read("closed.log"), "new\r\n");
+  {
+    auto left = platform.createOutput((dir.path() / "left.log").string());
+    left->write("part\r\n");
+  }
+  EXPECT_EQ(dir.read("left.log"), "part\r\n");
+}
+
 TEST(PosixPlatform, AnOutputLeftOpenByAFailureKeepsWhatWasWritten) {
   ScopedTempDir dir;
   {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The whole nuvradbg process on a program of about 2 x 10^8 steps (assembled by nuvrasm), from
+# key P to the port line, in steps per second: with standard input an open pipe, a pipe at its
+# end, and a terminal. Prints the median of several runs of each and the machine's core count.
+#
+#   bench/whole_process.sh [RUNS]     RUNS runs per kind of input (default 5)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-5}"
+build="$root/build/bench"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+if ! (cd "$root" && cmake --workflow --preset bench >"$work/build.log" 2>&1); then
+  cat "$work/build.log" >&2
+  exit 1
+fi
+python3 "$root/bench/make_sources.py" "$work"
+template="$(cd "$root" && git ls-files --full-name '*nuvrasm.dat' | head -n 1)"
+[ -n "$template" ] && cp "$root/$template" "$work/"
+cd "$work"
+"$build/assembler/nuvrasm" long_run >long_run.console || true
+if [ ! -s long_run.coe ]; then
+  echo "long_run.nvx did not assemble:" >&2
+  tail -n 20 long_run.console >&2
+  exit 1
+fi
+steps="$(cat long_run.steps)"
+echo "cores: $(nproc)"
+echo "program: $steps steps up to its OUTPUT"
+for mode in pipe eof terminal; do
+  "$build/bench/continuous_run_timer" "$mode" "$runs" "$steps" -- "$build/debugger/nuvradbg" long_run.coe
+done
+echo "target: at least 200 million steps/s"
