@@ -5,6 +5,8 @@
 // (each ended by a line feed; a carriage return before it is dropped). Missing parts are empty.
 // In the key bytes, kDelay followed by a byte n makes the next key arrive only after 16 * n
 // glances, so continuous execution runs for a while (dots, roll-overs) before a key stops it.
+// Key bytes that start with kCompare and a byte n compare continuous execution with single
+// steps instead (P, then S after 5 * n glances, against as many single steps).
 //
 // Every run is bounded: a step in SingleStep mode takes a key and the keys end (the end of the
 // input acts as X); in Continuous mode the glances are limited, and reaching the limit ends the
@@ -32,6 +34,8 @@ namespace {
 
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr char kDelay = '\xFE';
+constexpr char kCompare = '\xFD';
+constexpr std::uint64_t kComparedGlancesPerStep = 5;
 constexpr std::uint64_t kGlancesPerDelayStep = 16;
 constexpr std::uint64_t kGlanceLimit = 6000;
 const std::vector<std::string> kArguments = {"prog"};
@@ -141,20 +145,8 @@ void checkRun(int status, const std::string& console) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  const std::string_view coe = takePart(rest);
-  const std::string_view keys = takePart(rest);
-
-  nuvradbg::ScriptedPlatform platform;
-  platform.addFile("prog.coe", std::string(coe));
-  addKeys(keys, platform);
-  addReplies(rest, platform);
-  platform.setGlanceLimit(kGlanceLimit);
-
-  int status = -1;
+// One run as main makes it; false when the glance budget ran out.
+bool debug(nuvradbg::ScriptedPlatform& platform, int& status) {
   try {
     try {
       status = nuvradbg::runDebugger(kArguments, platform);
@@ -164,8 +156,65 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       status = nuvradbg::exit_status::kFailure;
     }
   } catch (const nuvradbg::ScriptExhausted&) {
-    return 0;  // continuous execution outlasted the glance budget: a bound of this harness
+    return false;  // continuous execution outlasted the glance budget: a bound of this harness
   }
+  return true;
+}
+
+// The last step display of a run that ended with X, up to the completion lines.
+std::string_view lastStep(const std::string& console) {
+  const auto end = console.rfind("\n\n\nNUVRADBG complete.");
+  const auto start = console.rfind("ADDRESS = ", end);
+  if (end == std::string::npos || start == std::string::npos) return {};
+  return std::string_view(console).substr(start, end - start);
+}
+
+// Continuous execution is the same machine as single steps: P, then S after `glances` empty
+// glances, shows step glances + 3 as it is shown after glances + 2 single steps. Compared
+// when continuous execution ran undisturbed (no port operation, warning or interrupt).
+void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t glances) {
+  nuvradbg::ScriptedPlatform continuous;
+  continuous.addFile("prog.coe", std::string(coe));
+  continuous.addKey({"P", 0});
+  continuous.addKey({"S", glances});
+  continuous.addKey({"X", 0});
+  int continuousStatus = -1;
+  if (!debug(continuous, continuousStatus) || continuousStatus != nuvradbg::exit_status::kSuccess) return;
+  const std::string& console = continuous.console();
+  for (std::string_view disturbance : {"PORT OPERATION", "WARNING", "nterrupt"})
+    if (console.find(disturbance, console.find("*** Continuous Execution Mode ****")) != std::string::npos) return;
+
+  nuvradbg::ScriptedPlatform single;
+  single.addFile("prog.coe", std::string(coe));
+  single.typeKeys(std::string(glances + 2, 'S') + "X");
+  int singleStatus = -1;
+  if (!debug(single, singleStatus)) broken("single steps end", single.console());
+  if (singleStatus != continuousStatus) broken("continuous and single-step execution end alike", single.console());
+  if (lastStep(console) != lastStep(single.console()))
+    broken("continuous execution reaches the state that single steps reach", console);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const std::string_view coe = takePart(rest);
+  const std::string_view keys = takePart(rest);
+
+  // Key bytes that begin with kCompare choose the comparison of the two modes instead.
+  if (keys.size() >= 2 && keys[0] == kCompare) {
+    compareContinuousWithSingleSteps(coe, kComparedGlancesPerStep * static_cast<unsigned char>(keys[1]));
+    return 0;
+  }
+
+  nuvradbg::ScriptedPlatform platform;
+  platform.addFile("prog.coe", std::string(coe));
+  addKeys(keys, platform);
+  addReplies(rest, platform);
+  platform.setGlanceLimit(kGlanceLimit);
+
+  int status = -1;
+  if (!debug(platform, status)) return 0;
   checkLoad(coe, platform.console());
   checkAddresses(platform.console());
   checkRun(status, platform.console());

@@ -58,4 +58,9 @@ done
   printf '\n%%%%\nP\376\377S\033[AP\376\010IHX\n%%%%\n%s' "$replies"
 } >"$dbg/handmade-continuous"
 
+# Each program once more in the mode that compares continuous execution with single steps.
+for seed in "$dbg"/*; do
+  { sed -n '1,/^%%$/p' "$seed" | head -n -1; printf '%%%%\n\375\100'; } >"$seed-compare"
+done
+
 echo "assembler seeds: $(ls "$asm" | wc -l), debugger seeds: $(ls "$dbg" | wc -l)"
