@@ -41,7 +41,7 @@ class AddressCounter {
 
  private:
   bool checkLabel(SourceLine& row) {
-    row.label = std::string(trimBoth(row.label));
+    row.label = trimBoth(row.label);
     if (firstNonLabelCharacter(row.label) == std::string_view::npos) return false;
     writeErrorBlock(platform_, kL1, {row.label});
     return true;
@@ -59,7 +59,7 @@ class AddressCounter {
 
   bool giveAddress(SourceLine& row) {
     if (counter_ < kAddressCount) {
-      currentAddress_ = twoHexDigits(counter_);
+      currentAddress_ = twoHexDigitsText(counter_);
       row.address = currentAddress_;
       return false;
     }
@@ -71,7 +71,7 @@ class AddressCounter {
 
   Platform& platform_;
   int counter_ = 0;
-  std::string currentAddress_ = "00";
+  std::string_view currentAddress_ = "00";
 };
 
 }  // namespace
@@ -80,14 +80,15 @@ PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
   AddressCounter counter(platform);
-  std::string line;  // one buffer for every listing line
+  LineBuffer line;  // one buffer for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = counter.assign(row);
     if (printed) platform.writeLine("");
-    line.assign(row.address).append("  ");
+    line.clear();
+    line << row.address << "  ";
     appendListingLine(line, row);
-    platform.writeLine(line);
+    platform.writeLine(line.view());
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

@@ -21,28 +21,33 @@ void writeHeader(OutputFile& file, const std::string& sourceName) {
 
 void writeConstants(OutputFile& file, const ConstantTable& constants) {
   for (std::string_view line : kConstantsHeading) writeFileLine(file, line);
-  for (std::size_t i = 1; i <= constants.entries(); ++i)
-    writeFileLine(file, "  " + constants.entry(i).value + blanks(7) + constants.entry(i).label);
+  LineBuffer line;  // one buffer for every constant's line
+  for (std::size_t i = 1; i <= constants.entries(); ++i) {
+    line.clear();
+    line << "  " << constants.entry(i).value;
+    line.appendBlanks(7);
+    line << constants.entry(i).label;
+    endAndWriteLine(file, line);
+  }
   writeFileLine(file, "");
 }
 
 }  // namespace
 
 std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
-  std::string line;
+  LineBuffer line;
   appendLogLine(line, row, widths);
-  return line;
+  return std::string(line.view());
 }
 
-void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
-  line.push_back(' ');
-  line.append(row.address).append("  ", 2);
+void appendLogLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths) {
+  line << ' ' << row.address << "  ";
   if (row.code.empty()) {
-    appendBlanks(line, 4);
+    line.appendBlanks(4);
   } else {
-    line.append(row.code);
+    line << row.code;
   }
-  line.append("   ", 3);
+  line << "   ";
   appendFormattedLine(line, row, widths);
 }
 
@@ -51,7 +56,7 @@ void writeAssemblyLog(Assembly& assembly, Platform& platform) {
   auto file = platform.createOutput(assembly.baseName + ".log");
   writeHeader(*file, assembly.sourceName);
   const LabelValues labels(assembly.lines, assembly.constants);
-  std::string line;  // one buffer for every row's line
+  LineBuffer line;  // one buffer for every row's line
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {
     SourceLine& row = assembly.lines.row(i);
     row.code = encodeInstruction(row, labels);

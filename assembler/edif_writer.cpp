@@ -1,6 +1,7 @@
 #include "edif_writer.h"
 
 #include "fatal_error.h"
+#include "line_end_scan.h"
 #include "source_reader.h"
 #include "source_text.h"
 #include "text_output.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr std::string_view kNameMarker = "PROGROM";
 constexpr std::string_view kInitMarker = "INIT_0";
 constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
-constexpr char kEndOfText = 0x1A;
 
 // Reads the template a line at a time; CR and LF each end a line, 1A ends the template. The
 // bytes are taken in blocks and scanned for the next line end.
@@ -19,22 +19,22 @@ class TemplateReader {
  public:
   explicit TemplateReader(InputFile& file) : file_(file) {}
 
-  // The next line without its line end; the template ending before it is Unexpected 62.
-  std::string readLine() {
-    std::string line;
+  // The next line without its line end, into `line`; the template ending before it is
+  // Unexpected 62.
+  void readLine(std::string& line) {
+    line.clear();
     for (;;) {
       if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
       const char* const start = buffer_ + next_;
       const char* const end = buffer_ + filled_;
-      const char* stop = start;
-      while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kEndOfText) ++stop;
+      const char* const stop = findLineEnd(start, end);
       const auto length = static_cast<std::size_t>(stop - start);
       if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
       line.append(start, length);
       next_ += length;
       if (stop != end && *stop != kEndOfText) {
         ++next_;  // the line end belongs to no line
-        return line;
+        return;
       }
     }
   }
@@ -82,11 +82,15 @@ InitStrings initStrings(const ProgramMemory& memory) {
 }
 
 std::string edifLine(std::string line, const std::string& baseName, const InitStrings& strings) {
+  fillEdifLine(line, baseName, strings);
+  return line;
+}
+
+void fillEdifLine(std::string& line, const std::string& baseName, const InitStrings& strings) {
   if (const std::size_t at = line.find(kNameMarker); at != std::string::npos)
     line.replace(at, kNameMarker.size(), baseName);
   // Lines without a digit after the marker or without two quotes after it are copied unchanged.
   if (const std::size_t at = line.find(kInitMarker); at != std::string::npos) fillInitString(line, at, strings);
-  return line;
 }
 
 void writeEdif(Assembly& assembly, Platform& platform) {
@@ -95,8 +99,11 @@ void writeEdif(Assembly& assembly, Platform& platform) {
   auto input = platform.openInput(std::string(kTemplateFileName));
   auto output = platform.createOutput(assembly.baseName + ".edn");
   TemplateReader reader(*input);
+  std::string line;  // one buffer for every line
   do {
-    writeFileLine(*output, edifLine(reader.readLine(), assembly.baseName, strings));
+    reader.readLine(line);
+    fillEdifLine(line, assembly.baseName, strings);
+    endAndWriteLine(*output, line);
   } while (!reader.atEnd());
   output->close();
 }

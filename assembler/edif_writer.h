@@ -25,6 +25,8 @@ InitStrings initStrings(const ProgramMemory& memory);
 
 // One template line as it goes into the .edn file (without its line end).
 std::string edifLine(std::string line, const std::string& baseName, const InitStrings& strings);
+// The same change made to `line` in place.
+void fillEdifLine(std::string& line, const std::string& baseName, const InitStrings& strings);
 
 void writeEdif(Assembly& assembly, Platform& platform);
 

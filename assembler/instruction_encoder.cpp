@@ -76,8 +76,8 @@ const typename Table::value_type* find(const Table& table, std::string_view keyw
 }
 
 // One character of a normalised operand ("" if the operand is shorter).
-std::string_view characterAt(const std::string& operand, std::size_t index) {
-  return index < operand.size() ? std::string_view(operand).substr(index, 1) : std::string_view();
+std::string_view characterAt(std::string_view operand, std::size_t index) {
+  return index < operand.size() ? operand.substr(index, 1) : std::string_view();
 }
 
 // The word put together from its pieces of text.
@@ -88,11 +88,11 @@ std::string join(std::initializer_list<std::string_view> pieces) {
 }
 
 // The digit X of an operand "sX".
-std::string_view registerDigit(const std::string& operand) { return characterAt(operand, 1); }
+std::string_view registerDigit(std::string_view operand) { return characterAt(operand, 1); }
 
 // The two digits of a constant, port or address operand ("k" or "label").
-std::string operandValue(const SourceLine& row, const LabelValues& labels) {
-  if (row.operand2Kind == "label") return std::string(labels.value(row.operand2));
+std::string_view operandValue(const SourceLine& row, const LabelValues& labels) {
+  if (row.operand2Kind == "label") return labels.value(row.operand2);
   return row.operand2;
 }
 
@@ -137,10 +137,20 @@ std::string labelValue(const std::string& label, const LineTable& lines, const C
 
 LabelValues::LabelValues(const LineTable& lines, const ConstantTable& constants) {
   // Later entries replace earlier ones, and rows come after the constants, as in labelValue.
+  // Most rows carry no label: only the last of them gives the value of the empty name.
+  values_.reserve(constants.entries() + lines.rows() / 4);
   for (std::size_t i = 1; i <= constants.entries(); ++i)
     values_.insert_or_assign(constants.entry(i).label, constants.entry(i).value);
-  for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i)
-    values_.insert_or_assign(lines.row(i).label, lines.row(i).address);
+  const SourceLine* lastWithoutLabel = nullptr;
+  for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
+    const SourceLine& row = lines.row(i);
+    if (row.label.empty()) {
+      lastWithoutLabel = &row;
+    } else {
+      values_.insert_or_assign(row.label, row.address);
+    }
+  }
+  if (lastWithoutLabel != nullptr) values_.insert_or_assign(lastWithoutLabel->label, lastWithoutLabel->address);
 }
 
 std::string_view LabelValues::value(std::string_view label) const {

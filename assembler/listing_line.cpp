@@ -3,22 +3,21 @@
 namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row) {
-  std::string line;
+  LineBuffer line;
   appendListingLine(line, row);
-  return line;
+  return std::string(line.view());
 }
 
-void appendListingLine(std::string& line, const SourceLine& row) {
-  if (!row.label.empty()) line.append(row.label).append(": ", 2);
-  line.append(row.keyword).push_back(' ');
-  line.append(row.operand1);
+void appendListingLine(LineBuffer& line, const SourceLine& row) {
+  if (!row.label.empty()) line << row.label << ": ";
+  line << row.keyword << ' ' << row.operand1;
   if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) line.push_back(',');
-    line.append(row.operand2);
+    if (!row.operand1.empty()) line << ',';
+    line << row.operand2;
   }
   // A row with neither label nor keyword still shows the comment mark, even without a comment.
-  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line.append(" ;", 2);
-  line.append(row.comment);
+  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line << " ;";
+  line << row.comment;
 }
 
 }  // namespace nuvrasm

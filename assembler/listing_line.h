@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "line_buffer.h"
 #include "source_tables.h"
 
 namespace nuvrasm {
@@ -11,6 +12,6 @@ namespace nuvrasm {
 std::string listingLine(const SourceLine& row);
 
 // Appends the listing line to `line`, so a pass can build every row's line in one buffer.
-void appendListingLine(std::string& line, const SourceLine& row);
+void appendListingLine(LineBuffer& line, const SourceLine& row);
 
 }  // namespace nuvrasm

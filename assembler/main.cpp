@@ -15,8 +15,10 @@
 
 namespace {
 
-// Static, so that reporting a failure never depends on storage still to be obtained.
-nuvrasm::Assembly assembly;
+// Static, so that reporting a failure never depends on storage still to be obtained; never
+// destroyed, since the process ends right after the run and freeing every row is wasted work.
+alignas(nuvrasm::Assembly) unsigned char assemblyStorage[sizeof(nuvrasm::Assembly)];
+nuvrasm::Assembly& assembly = *new (assemblyStorage) nuvrasm::Assembly;
 
 int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& platform) {
   try {

@@ -112,8 +112,10 @@ class RowResolver {
   RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
     const LineTable& lines = assembly_.lines;
+    lastRowWithLabel_.reserve(lines.rows() / 4);  // grown once, not bucket array after bucket array
+    constantLabels_.reserve(ConstantTable::kCapacity);
     for (std::size_t number = 1; number <= lines.rows(); ++number) {
-      const std::string& label = lines.row(number).label;
+      const std::string_view label = lines.row(number).label;
       if (!label.empty()) lastRowWithLabel_[label] = number;
     }
   }
@@ -147,8 +149,8 @@ class RowResolver {
   }
 
   void resolveConstant(SourceLine& row) {
-    row.operand1 = std::string(trimBoth(row.operand1));
-    const std::string& name = row.operand1;
+    row.operand1 = trimBoth(row.operand1);
+    const std::string_view name = row.operand1;
     if (name.empty()) return print(block::kC7);
     if (firstNonLabelCharacter(name) != std::string_view::npos) print(block::kC1, {name});
     if (isConstant(name)) print(block::kC2, {name});
@@ -254,14 +256,14 @@ PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
   assembly.constants.clear();
   RowResolver resolver(assembly, platform);
   LineTable& lines = assembly.lines;
-  std::string line;  // one buffer for every listing line
+  LineBuffer line;  // one buffer for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = resolver.resolve(row);
     if (printed) platform.writeLine("");
     line.clear();
     appendListingLine(line, row);
-    platform.writeLine(line);
+    platform.writeLine(line.view());
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

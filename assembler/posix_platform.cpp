@@ -92,17 +92,27 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+// The size of the open regular file, or -1 when it has none to cut (a device, a pipe).
+long long regularFileSize(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<long long>(status.st_size);
+}
+
 // Writes over the old contents of a file of the same name and cuts it to the length written
 // at the end, in place of truncating it when it is opened: the file ends up the same, but a
 // file that is written again with the same size keeps its blocks, and freeing and allocating
-// them again is what makes re-creating a file slow on many file systems.
+// them again is what makes re-creating a file slow on many file systems. A file that was no
+// longer than what is written needs no cut (which would still cost a journal update).
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) { pending_.reserve(kWriteBufferSize); }
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {
+    pending_.reserve(kWriteBufferSize);
+  }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
-    if (writeAll(descriptor_, pending_)) written_ += pending_.size();
+    if (writeAll(descriptor_, pending_.view())) written_ += pending_.size();
     cutToWritten();
     ::close(descriptor_);
   }
@@ -110,8 +120,9 @@ class PosixOutputFile : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void write(std::string_view text) override {
-    pending_.append(text);
-    if (pending_.size() >= kWriteBufferSize) writePending();
+    // Written out before it would outgrow its buffer; a text longer than that grows it.
+    if (pending_.size() + text.size() > kWriteBufferSize) writePending();
+    pending_ << text;
   }
 
   void close() override {
@@ -125,7 +136,7 @@ class PosixOutputFile : public OutputFile {
 
  private:
   void writePending() {
-    const bool written = writeAll(descriptor_, pending_);
+    const bool written = writeAll(descriptor_, pending_.view());
     if (written) written_ += pending_.size();
     pending_.clear();
     if (!written) throwFailure(errno);
@@ -133,6 +144,7 @@ class PosixOutputFile : public OutputFile {
 
   // Drops what is left of the old contents; a file that cannot be cut (a device) has none.
   bool cutToWritten() {
+    if (oldSize_ >= 0 && static_cast<unsigned long long>(oldSize_) <= written_) return true;
     int result;
     do {
       result = ::ftruncate(descriptor_, static_cast<off_t>(written_));
@@ -141,7 +153,8 @@ class PosixOutputFile : public OutputFile {
   }
 
   int descriptor_;
-  std::string pending_;
+  long long oldSize_;  // -1: unknown, always cut
+  LineBuffer pending_;
   std::size_t written_ = 0;
 };
 
@@ -174,13 +187,13 @@ PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize); }
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
-  console_.append(line);
-  console_.push_back('\n');
-  if (console_.size() >= kWriteBufferSize) flush();
+  // Written out before it would outgrow its buffer; a longer line grows it.
+  if (console_.size() + line.size() + 1 > kWriteBufferSize) flush();
+  console_ << line << '\n';
 }
 
 bool PosixPlatform::flush() {
-  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_)) consoleFailed_ = true;
+  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_.view())) consoleFailed_ = true;
   console_.clear();
   return !consoleFailed_;
 }

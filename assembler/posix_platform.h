@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "line_buffer.h"
 #include "platform.h"
 
 namespace nuvrasm {
@@ -25,7 +26,7 @@ class PosixPlatform : public Platform {
   bool flush();
 
  private:
-  std::string console_;
+  LineBuffer console_;
   bool consoleFailed_ = false;
 };
 

@@ -16,7 +16,7 @@ constexpr std::string_view kEmptyWord = "0000";
 constexpr std::string_view kHexEndRecord = ":00000001FF";
 
 // The value of a two-digit address; none for the two blanks of a row beyond FF.
-std::optional<std::size_t> addressValue(const std::string& address) {
+std::optional<std::size_t> addressValue(std::string_view address) {
   if (address.size() != 2 || !isHexDigit(address[0]) || !isHexDigit(address[1])) return std::nullopt;
   return static_cast<std::size_t>(hexDigitValue(address[0]) * 16 + hexDigitValue(address[1]));
 }

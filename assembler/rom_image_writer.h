@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "assembly.h"
 #include "platform.h"
@@ -15,8 +16,9 @@ namespace nuvrasm {
 
 inline constexpr std::size_t kProgramMemoryWords = 256;
 
-// The words of the addresses 00 to FF; "0000" wherever no instruction stands.
-using ProgramMemory = std::array<std::string, kProgramMemoryWords>;
+// The words of the addresses 00 to FF; "0000" wherever no instruction stands. The words are
+// views of the rows' `code`, so the LineTable must outlive the memory and stay unchanged.
+using ProgramMemory = std::array<std::string_view, kProgramMemoryWords>;
 
 // Produces the words in address order from the rows' `address` and `code`: the gaps before,
 // between and after the instructions are filled with "0000".

@@ -1,9 +1,9 @@
 #include "source_reader.h"
 
-#include <array>
 #include <string>
 
 #include "fatal_error.h"
+#include "line_end_scan.h"
 #include "source_text.h"
 #include "syntax_checker.h"
 
@@ -11,15 +11,16 @@ namespace nuvrasm {
 namespace {
 
 // Lines of the source, ended by a carriage return or a line feed; byte 1A ends the input.
-// The bytes are taken in blocks and scanned for the next line end.
+// The bytes are taken in blocks and scanned for the next line end; a line that lies wholly in
+// the block is handed out as a view of it, only a line that spans blocks is copied together.
 class LineReader {
  public:
   explicit LineReader(InputFile& source) : source_(source) {}
 
-  // The next line without its line-end character; false when the input has ended. The very
-  // first read is made without testing for the end, so an empty source fails here.
-  bool next(std::string& line) {
-    line.clear();
+  // The next line without its line-end character, valid until the next call; false when the
+  // input has ended. The very first read is made without testing for the end, so an empty
+  // source fails here.
+  bool next(std::string_view& line) {
     const bool any = available() && buffer_[next_] != kEndOfText;
     if (firstRead_) {
       firstRead_ = false;
@@ -29,23 +30,26 @@ class LineReader {
       ended_ = true;
       return false;
     }
+    spanning_.clear();
     while (available()) {
       const char* const start = buffer_ + next_;
-      const char* const end = buffer_ + filled_;
-      const char* stop = start;
-      while (stop != end && !kEndsLine[static_cast<unsigned char>(*stop)]) ++stop;
+      const char* const stop = findLineEnd(start, buffer_ + filled_);
       const auto length = static_cast<std::size_t>(stop - start);
-      if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
-      line.append(start, length);
+      if (spanning_.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
       next_ += length;
-      if (stop == end) continue;
+      if (stop == buffer_ + filled_) {
+        spanning_.append(start, length);  // the block ends inside the line
+        continue;
+      }
       if (*stop == kEndOfText) {
         ended_ = true;
       } else {
         ++next_;  // the line end belongs to no line
       }
+      line = spanning_.empty() ? std::string_view(start, length) : std::string_view(spanning_.append(start, length));
       return true;
     }
+    line = spanning_;
     return true;  // the last line had no line end
   }
 
@@ -60,14 +64,9 @@ class LineReader {
     return !ended_;
   }
 
-  static constexpr char kEndOfText = 0x1A;
-  static constexpr auto kEndsLine = [] {
-    std::array<bool, 256> ends{};
-    ends['\r'] = ends['\n'] = ends[kEndOfText] = true;
-    return ends;
-  }();
   InputFile& source_;
   char buffer_[4096];
+  std::string spanning_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool firstRead_ = true;
@@ -93,7 +92,7 @@ bool splitLine(std::string_view line, SourceLine& row, Platform& platform) {
 
 PassOutcome readSource(InputFile& source, Assembly& assembly, Platform& platform) {
   LineReader reader(source);
-  std::string line;
+  std::string_view line;
   while (reader.next(line)) {
     if (line.empty()) continue;
     const std::size_t number = assembly.lines.addRow();

@@ -3,17 +3,12 @@
 #include <array>
 
 namespace nuvrasm {
-namespace {
-
-constexpr std::string_view kLabelCharacters = "abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-}  // namespace
-
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimStart(std::string_view text) {
-  while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-  return text;
+  const char* first = text.data();
+  const char* const end = first + text.size();
+  while (first != end && isWhiteSpace(*first)) ++first;
+  return {first, static_cast<std::size_t>(end - first)};
 }
 
 std::string_view trimBoth(std::string_view text) {
@@ -36,21 +31,20 @@ std::string lowerCase(std::string_view text) {
   return result;
 }
 
-// Position of every character in kHexDigits, -1 for the others.
-constexpr auto kHexDigitValues = [] {
-  std::array<signed char, 256> values{};
-  values.fill(-1);
-  for (std::size_t i = 0; i < kHexDigits.size(); ++i)
-    values[static_cast<unsigned char>(kHexDigits[i])] = static_cast<signed char>(i);
-  return values;
-}();
-
-bool isHexDigit(char c) { return kHexDigitValues[static_cast<unsigned char>(c)] >= 0; }
-
-int hexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
-
 std::string twoHexDigits(int value) {
   return {kHexDigits[static_cast<std::size_t>(value / 16 % 16)], kHexDigits[static_cast<std::size_t>(value % 16)]};
+}
+
+std::string_view twoHexDigitsText(int value) {
+  static constexpr auto kTexts = [] {
+    std::array<char, 512> texts{};
+    for (std::size_t i = 0; i < 256; ++i) {
+      texts[2 * i] = kHexDigits[i / 16];
+      texts[2 * i + 1] = kHexDigits[i % 16];
+    }
+    return texts;
+  }();
+  return {kTexts.data() + 2 * static_cast<std::size_t>(value), 2};
 }
 
 std::string numberAsPrinted(std::size_t value) {
@@ -59,14 +53,6 @@ std::string numberAsPrinted(std::size_t value) {
   text.push_back(' ');
   return text;
 }
-
-constexpr auto kIsLabelCharacter = [] {
-  std::array<bool, 256> table{};
-  for (char c : kLabelCharacters) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}();
-
-bool isLabelCharacter(char c) { return kIsLabelCharacter[static_cast<unsigned char>(c)]; }
 
 std::size_t firstNonLabelCharacter(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -139,9 +139,12 @@ bool beginsWith(std::string_view text, std::string_view keyword) {
   return true;
 }
 
+// Only the keywords that begin with the text's first letter are compared in full.
 const Keyword* recognise(std::string_view instructionText) {
+  if (instructionText.empty()) return nullptr;
+  const char first = upperCase(instructionText.front());
   for (const Keyword& keyword : kKeywords) {
-    if (beginsWith(instructionText, keyword.name)) return &keyword;
+    if (keyword.name.front() == first && beginsWith(instructionText, keyword.name)) return &keyword;
   }
   return nullptr;
 }
@@ -281,7 +284,7 @@ bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
 bool isMnemonic(std::string_view keyword) {
   if (keyword.empty()) return false;
   for (const Keyword& entry : kKeywords) {
-    if (entry.name == keyword) {
+    if (entry.name[0] == keyword[0] && entry.name == keyword) {
       return entry.group != Group::AddressDirective && entry.group != Group::ConstantDirective &&
              entry.group != Group::PreloadDirective;
     }

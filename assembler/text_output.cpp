@@ -17,15 +17,17 @@ void endAndWriteLine(OutputFile& file, std::string& line) {
   file.write(line);
 }
 
+void endAndWriteLine(OutputFile& file, LineBuffer& line) {
+  line << kFileLineEnd;
+  file.write(line.view());
+}
+
 std::string blanks(long count) {
   std::string text;
   appendBlanks(text, count);
   return text;
 }
 
-void appendBlanks(std::string& text, long count) {
-  if (count < 0) throw FatalError::unexpected(code::kInvalidArgument);
-  text.append(static_cast<std::size_t>(count), ' ');
-}
+void throwNegativeBlankCount() { throw FatalError::unexpected(code::kInvalidArgument); }
 
 }  // namespace nuvrasm

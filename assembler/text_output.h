@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "line_buffer.h"
 #include "platform.h"
 
 namespace nuvrasm {
@@ -14,10 +15,17 @@ void writeFileLine(OutputFile& file, std::string_view line);
 // The same for a line built in a buffer: the line end is appended to the buffer itself, so the
 // line goes out in one write.
 void endAndWriteLine(OutputFile& file, std::string& line);
+void endAndWriteLine(OutputFile& file, LineBuffer& line);
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).
 std::string blanks(long count);
+[[noreturn]] void throwNegativeBlankCount();
+// A count of blanks checked as above.
+inline std::size_t blankCount(long count) {
+  if (count < 0) throwNegativeBlankCount();
+  return static_cast<std::size_t>(count);
+}
 // The same blanks appended to `text`.
-void appendBlanks(std::string& text, long count);
+inline void appendBlanks(std::string& text, long count) { text.append(blankCount(count), ' '); }
 
 }  // namespace nuvrasm

@@ -102,6 +102,16 @@ TEST(PosixPlatform, AnOutputShorterThanTheFileItReplacesKeepsNoOldByte) {
   EXPECT_EQ(dir.read("left.log"), "part\r\n");
 }
 
+TEST(PosixPlatform, AnOutputOfTheSameLengthReplacesEveryOldByte) {
+  ScopedTempDir dir;
+  dir.write("same.log", "old text\r\n");
+  PosixPlatform platform;
+  auto file = platform.createOutput((dir.path() / "same.log").string());
+  file->write("new text\r\n");
+  file->close();
+  EXPECT_EQ(dir.read("same.log"), "new text\r\n");
+}
+
 TEST(PosixPlatform, AnOutputLeftOpenByAFailureKeepsWhatWasWritten) {
   ScopedTempDir dir;
   {

@@ -1,0 +1,113 @@
+#pragma once
+// The text of one field of a table row. A table holds 600 rows of eight fields, all of them
+// in use for the largest source, and nearly every field is a few characters long: a text of
+// up to 15 characters is kept in the field itself, a longer one in a block of its own, so a
+// field takes 16 bytes (half of a std::string) and the table touches half as many pages.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace nuvrasm {
+
+class FieldText {
+ public:
+  static constexpr std::size_t kInlineCapacity = 15;
+
+  FieldText() noexcept { setInlineSize(0); }
+  explicit FieldText(std::string_view text) : FieldText() { assign(text); }
+  FieldText(const FieldText& other) : FieldText() { assign(other.view()); }
+  FieldText(FieldText&& other) noexcept : FieldText() { takeFrom(other); }
+  ~FieldText() { releaseBlock(); }
+
+  FieldText& operator=(const FieldText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+  FieldText& operator=(FieldText&& other) noexcept {
+    if (this != &other) {
+      releaseBlock();
+      takeFrom(other);
+    }
+    return *this;
+  }
+  FieldText& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  FieldText& operator=(const char* text) { return *this = std::string_view(text); }
+
+  // Replaces the text; `text` may be (a part of) this field's own text.
+  void assign(std::string_view text) {
+    if (text.size() > kInlineCapacity || onHeap()) return assignWithBlocks(text);
+    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());  // an empty view may hold no pointer
+    setInlineSize(text.size());
+  }
+  void clear() noexcept {
+    releaseBlock();
+    setInlineSize(0);
+  }
+
+  std::string_view view() const noexcept {
+    if (!onHeap()) return {bytes_, static_cast<std::size_t>(bytes_[kTagByte])};
+    const Block block = heapBlock();
+    return {block.data, block.size};
+  }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like std::string
+
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
+  bool empty() const noexcept { return size() == 0; }
+  char operator[](std::size_t index) const noexcept { return view()[index]; }
+  char front() const noexcept { return view().front(); }
+  char back() const noexcept { return view().back(); }
+  auto begin() const noexcept { return view().begin(); }
+  auto end() const noexcept { return view().end(); }
+
+  friend bool operator==(const FieldText& field, std::string_view text) noexcept { return field.view() == text; }
+  friend bool operator==(const FieldText& a, const FieldText& b) noexcept { return a.view() == b.view(); }
+  // For test output and diagnostics; any stream that takes a std::string_view.
+  template <typename Stream>
+  requires requires(Stream& out, std::string_view text) { out << text; }
+  friend Stream& operator<<(Stream& out, const FieldText& field) {
+    out << field.view();
+    return out;
+  }
+
+ private:
+  // A longer text: its block and length, kept in the first twelve bytes.
+  struct Block {
+    char* data;
+    std::uint32_t size;
+  };
+  static constexpr std::size_t kTagByte = kInlineCapacity;  // the inline length, or kOnHeap
+  static constexpr char kOnHeap = -1;
+
+  // The general case of assign: the old text, the new one or both in a block.
+  void assignWithBlocks(std::string_view text);
+  bool onHeap() const noexcept { return bytes_[kTagByte] == kOnHeap; }
+  void setInlineSize(std::size_t size) noexcept { bytes_[kTagByte] = static_cast<char>(size); }
+  Block heapBlock() const noexcept {
+    Block block;
+    std::memcpy(&block, bytes_, sizeof block);
+    return block;
+  }
+  void setHeapBlock(Block block) noexcept {
+    std::memcpy(bytes_, &block, sizeof block);
+    bytes_[kTagByte] = kOnHeap;
+  }
+  void releaseBlock() noexcept {
+    if (onHeap()) delete[] heapBlock().data;
+  }
+  void takeFrom(FieldText& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.setInlineSize(0);
+  }
+
+  alignas(8) char bytes_[kInlineCapacity + 1];
+};
+
+static_assert(sizeof(FieldText) == 16);
+
+}  // namespace nuvrasm

@@ -1,0 +1,65 @@
+// FieldText keeps short texts in place and longer ones in a block of their own; the passes
+// assign a field from a part of its own text (trimming), so that must work across the bound.
+#include "field_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace nuvrasm {
+namespace {
+
+const std::string kShort = "abc";
+const std::string kFifteen(15, 'f');
+const std::string kSixteen(16, 's');
+const std::string kLong = "  a comment longer than fifteen characters  ";
+
+TEST(FieldText, HoldsTextsOnBothSidesOfTheInlineBound) {
+  for (const std::string& text : {std::string(), kShort, kFifteen, kSixteen, kLong}) {
+    FieldText field;
+    field = text;
+    EXPECT_EQ(field, text);
+    EXPECT_EQ(field.size(), text.size());
+    EXPECT_EQ(field.empty(), text.empty());
+  }
+}
+
+TEST(FieldText, AssignsAPartOfItsOwnText) {
+  const struct {
+    std::string text;
+    std::size_t from, length;
+  } cases[] = {
+      {kLong, 2, kLong.size() - 4},  // long to long
+      {kLong, 2, 9},                 // long to short
+      {"  padded  ", 2, 6},          // short to short
+      {kSixteen, 1, 15},             // exactly at the bound
+  };
+  for (const auto& c : cases) {
+    FieldText field;
+    field = c.text;
+    field = std::string_view(field).substr(c.from, c.length);
+    EXPECT_EQ(field, c.text.substr(c.from, c.length));
+  }
+}
+
+TEST(FieldText, CopiesAndMovesKeepTheText) {
+  for (const std::string& text : {kShort, kLong}) {
+    FieldText original;
+    original = text;
+    FieldText copy(original);
+    FieldText moved(std::move(copy));
+    EXPECT_EQ(original, text);
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from field is empty
+    FieldText assigned;
+    assigned = original;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned, text);
+    assigned.clear();
+    EXPECT_EQ(assigned, "");
+  }
+}
+
+}  // namespace
+}  // namespace nuvrasm
