@@ -5,8 +5,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
-
+#include "name_index.h"
 #include "source_tables.h"
 
 namespace nuvrasm {
@@ -25,7 +24,8 @@ class LabelValues {
   std::string_view value(std::string_view label) const;
 
  private:
-  std::unordered_map<std::string_view, std::string_view> values_;
+  // Every constant and every labelled row, and the empty name.
+  NameIndex<const FieldText*, ConstantTable::kCapacity + LineTable::kCapacity + 1> values_;
 };
 
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants);

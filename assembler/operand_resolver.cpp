@@ -2,12 +2,11 @@
 
 #include <array>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "address_assigner.h"
 #include "error_block.h"
 #include "listing_line.h"
+#include "name_index.h"
 #include "source_text.h"
 #include "syntax_checker.h"
 
@@ -112,11 +111,9 @@ class RowResolver {
   RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
     const LineTable& lines = assembly_.lines;
-    lastRowWithLabel_.reserve(lines.rows() / 4);  // grown once, not bucket array after bucket array
-    constantLabels_.reserve(ConstantTable::kCapacity);
     for (std::size_t number = 1; number <= lines.rows(); ++number) {
       const std::string_view label = lines.row(number).label;
-      if (!label.empty()) lastRowWithLabel_[label] = number;
+      if (!label.empty()) lastRowWithLabel_.set(label, number);
     }
   }
 
@@ -144,8 +141,8 @@ class RowResolver {
 
   // The last row 1 to n that carries the label, or 0.
   std::size_t lastRowLabelled(std::string_view name) const {
-    const auto found = lastRowWithLabel_.find(name);
-    return found == lastRowWithLabel_.end() ? 0 : found->second;
+    const std::size_t* found = lastRowWithLabel_.find(name);
+    return found == nullptr ? 0 : *found;
   }
 
   void resolveConstant(SourceLine& row) {
@@ -159,7 +156,7 @@ class RowResolver {
     if (!printed_) {
       added = assembly_.constants.addEntry();
       assembly_.constants.entry(added).label = name;
-      constantLabels_.insert(assembly_.constants.entry(added).label);
+      constantLabels_.set(assembly_.constants.entry(added).label, true);
       if (added == ConstantTable::kCapacity) print(block::kC4);
     }
     resolveConstantValue(row, added);
@@ -246,8 +243,8 @@ class RowResolver {
   Platform& platform_;
   bool printed_ = false;
   // Views of the labels in the tables, which keep them unchanged for the rest of the pass.
-  std::unordered_map<std::string_view, std::size_t> lastRowWithLabel_;
-  std::unordered_set<std::string_view> constantLabels_;
+  NameIndex<std::size_t, LineTable::kCapacity> lastRowWithLabel_;
+  NameIndex<bool, ConstantTable::kCapacity> constantLabels_;
 };
 
 }  // namespace

@@ -30,5 +30,19 @@ TEST(LineBuffer, ClearedBufferStartsAnew) {
   EXPECT_EQ(line.size(), 4u);
 }
 
+// Short pieces and blank runs are copied in overlapping moves: every length near the bounds of
+// those moves must give exactly its characters, in place, with nothing lost around them.
+TEST(LineBuffer, EveryShortLengthOfPieceAndBlanksKeepsItsCharacters) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t length = 0; length <= 33; ++length) {
+    const std::string piece = source.substr(length % 3, length);
+    LineBuffer line;
+    line << '<' << piece << '|';
+    line.appendBlanks(length);
+    line << '>';
+    EXPECT_EQ(line.view(), "<" + piece + "|" + std::string(length, ' ') + ">") << length;
+  }
+}
+
 }  // namespace
 }  // namespace nuvrasm
