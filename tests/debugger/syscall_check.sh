@@ -44,7 +44,8 @@ glance_check() {
   command -v strace >/dev/null || { echo "strace is not installed" >&2; exit 77; }
   strace -f -c -o trace.txt true 2>/dev/null || { echo "strace cannot trace here" >&2; exit 77; }
 
-  strace -f -c -o trace.txt "$debugger" loop <keys >out.txt 2>&1 &
+  # LeakSanitizer cannot run under ptrace; in a sanitizer build its check is left out here.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -c -o trace.txt "$debugger" loop <keys >out.txt 2>&1 &
   pid=$!
   exec 3>keys
   wait_for 'INTERRUPT_ENABLED' 1
