@@ -11,22 +11,14 @@ using nuvrasm_test::lines;
 using nuvrasm_test::repeated;
 using nuvrasm_test::runPass;
 
-struct ListingCase {
-  const char* name;
-  std::string source;
-  std::string listing;
-};
-
-std::ostream& operator<<(std::ostream& out, const ListingCase& c) {
-  return out << testing::PrintToString(std::string(c.name));
-}
+using ListingCase = nuvrasm_test::SourceCase;
 
 class Pass2Listing : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(Pass2Listing, ShowsEveryRowWithItsAddress) {
   const auto run = runPass(2, GetParam().source);
   EXPECT_FALSE(run.sourceError);
-  EXPECT_EQ(run.console, GetParam().listing);
+  EXPECT_EQ(run.console, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,22 +82,14 @@ TEST(AddressAssigner, AnyKeywordBeyondFFIsA2) {
   }
 }
 
-struct ErrorCase {
-  const char* name;
-  std::string source;
-  std::string console;
-};
-
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c) {
-  return out << testing::PrintToString(std::string(c.name));
-}
+using ErrorCase = nuvrasm_test::SourceCase;
 
 class Pass2Errors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(Pass2Errors, PrintTheirBlocksThenTheRowAndStop) {
   const auto run = runPass(2, GetParam().source);
   EXPECT_TRUE(run.sourceError);
-  EXPECT_EQ(run.console, GetParam().console);
+  EXPECT_EQ(run.console, GetParam().expected);
 }
 
 const char* const kL1Tail[] = {"        contains illegal characters. Valid caharcters are ",

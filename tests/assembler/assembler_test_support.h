@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,18 @@
 #include "source_reader.h"
 
 namespace nuvrasm_test {
+
+// One row of a table of cases: a source and the console text it must give; the name labels
+// the generated test.
+struct SourceCase {
+  const char* name;
+  std::string source;
+  std::string expected;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const SourceCase& c) {
+  return out << testing::PrintToString(std::string(c.name));
+}
 
 // Each line followed by a line feed, as the console ends them.
 inline std::string lines(std::initializer_list<std::string_view> text) {

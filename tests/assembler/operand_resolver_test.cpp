@@ -88,22 +88,14 @@ TEST(OperandResolver, NinetyNineConstantsAreAccepted) {
   EXPECT_EQ(run.assembly->constants.entries(), 99u);
 }
 
-struct ErrorCase {
-  const char* name;
-  std::string source;
-  std::string console;
-};
-
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c) {
-  return out << testing::PrintToString(std::string(c.name));
-}
+using ErrorCase = nuvrasm_test::SourceCase;
 
 class Pass3Errors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(Pass3Errors, PrintTheirBlocksThenTheRowAndStop) {
   const auto run = runPass(3, GetParam().source);
   EXPECT_TRUE(run.sourceError);
-  EXPECT_EQ(run.console, GetParam().console);
+  EXPECT_EQ(run.console, GetParam().expected);
 }
 
 const char* const kClosing = "Please correct and try again.";
