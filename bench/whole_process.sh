@@ -5,20 +5,8 @@
 #
 #   bench/whole_process.sh [RUNS]     RUNS runs per kind of input (default 5)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
-build="$root/build/bench"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-if ! (cd "$root" && cmake --workflow --preset bench >"$work/build.log" 2>&1); then
-  cat "$work/build.log" >&2
-  exit 1
-fi
-python3 "$root/bench/make_sources.py" "$work"
-template="$(cd "$root" && git ls-files --full-name '*nuvrasm.dat' | head -n 1)"
-[ -n "$template" ] && cp "$root/$template" "$work/"
-cd "$work"
+. "$(dirname "$0")/prepare.sh"
 "$build/assembler/nuvrasm" long_run >long_run.console || true
 if [ ! -s long_run.coe ]; then
   echo "long_run.nvx did not assemble:" >&2
