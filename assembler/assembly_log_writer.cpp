@@ -1,5 +1,6 @@
 #include "assembly_log_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -23,10 +24,13 @@ void writeConstants(OutputFile& file, const ConstantTable& constants) {
   for (std::string_view line : kConstantsHeading) writeFileLine(file, line);
   LineBuffer line;  // one buffer for every constant's line
   for (std::size_t i = 1; i <= constants.entries(); ++i) {
+    const Constant& constant = constants.entry(i);
     line.clear();
-    line << "  " << constants.entry(i).value;
-    line.appendBlanks(7);
-    line << constants.entry(i).label;
+    LineCursor out = line.openRoom(constant.value.size() + constant.label.size() + 9);
+    out << "  " << constant.value;
+    out.appendBlanks(7);
+    out << constant.label;
+    line.close(out);
     endAndWriteLine(file, line);
   }
   writeFileLine(file, "");
@@ -41,13 +45,15 @@ std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
 }
 
 void appendLogLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths) {
-  line << ' ' << row.address << "  ";
+  LineCursor out = line.openRoom(row.address.size() + std::max<std::size_t>(row.code.size(), 4) + 6);
+  out << ' ' << row.address << "  ";
   if (row.code.empty()) {
-    line.appendBlanks(4);
+    out.appendBlanks(4);
   } else {
-    line << row.code;
+    out << row.code;
   }
-  line << "   ";
+  out << "   ";
+  line.close(out);
   appendFormattedLine(line, row, widths);
 }
 

@@ -57,13 +57,27 @@ class FieldText {
   operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like std::string
 
   const char* data() const noexcept { return view().data(); }
-  std::size_t size() const noexcept { return view().size(); }
-  bool empty() const noexcept { return size() == 0; }
+  std::size_t size() const noexcept {
+    const signed char tag = static_cast<signed char>(bytes_[kTagByte]);
+    return tag >= 0 ? static_cast<std::size_t>(tag) : heapBlock().size;
+  }
+  // A text in a block is longer than kInlineCapacity, so only an inline text can be empty.
+  bool empty() const noexcept { return bytes_[kTagByte] == 0; }
   char operator[](std::size_t index) const noexcept { return view()[index]; }
   char front() const noexcept { return view().front(); }
   char back() const noexcept { return view().back(); }
   auto begin() const noexcept { return view().begin(); }
   auto end() const noexcept { return view().end(); }
+
+  // Whether the text is kept in the field itself (up to kInlineCapacity characters).
+  bool isInline() const noexcept { return !onHeap(); }
+  // For an inline text: copies the field's whole 16 bytes to `to` in one move, the text first
+  // (what follows it is scratch for the caller to overwrite), and returns the text's length.
+  std::size_t copyInlineTo(char* to) const noexcept {
+    std::memcpy(to, bytes_, sizeof bytes_);
+    return static_cast<std::size_t>(bytes_[kTagByte]);
+  }
+  static constexpr std::size_t kInlineBytes = kInlineCapacity + 1;
 
   friend bool operator==(const FieldText& field, std::string_view text) noexcept { return field.view() == text; }
   friend bool operator==(const FieldText& a, const FieldText& b) noexcept { return a.view() == b.view(); }

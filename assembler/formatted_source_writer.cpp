@@ -15,9 +15,13 @@ long length(std::string_view text) { return static_cast<long>(text.size()); }
 bool isCommentRow(const SourceLine& row) { return row.label.empty() && row.keyword.empty(); }
 
 // Comment rows and the header lines put their semicolon in the keyword column, L + 5.
-void appendCommentRowLine(LineBuffer& line, std::string_view comment, const ColumnWidths& widths) {
-  line.appendBlanks(blankCount(static_cast<long>(widths.labelWidth) + 3));
-  line << " ;" << comment;
+template <typename Comment>
+void appendCommentRowLine(LineBuffer& line, const Comment& comment, const ColumnWidths& widths) {
+  const std::size_t blanks = blankCount(static_cast<long>(widths.labelWidth) + 3);
+  LineCursor out = line.openRoom(blanks + 2 + comment.size());
+  out.appendBlanks(blanks);
+  out << " ;" << comment;
+  line.close(out);
 }
 
 std::string commentRowLine(std::string_view comment, const ColumnWidths& widths) {
@@ -26,11 +30,11 @@ std::string commentRowLine(std::string_view comment, const ColumnWidths& widths)
   return std::string(line.view());
 }
 
-void appendInstructionText(LineBuffer& line, const SourceLine& row) {
-  line << row.keyword << ' ' << row.operand1;
+void appendInstructionText(LineCursor& out, const SourceLine& row) {
+  out << row.keyword << ' ' << row.operand1;
   if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) line << ',';
-    line << row.operand2;
+    if (!row.operand1.empty()) out << ',';
+    out << row.operand2;
   }
 }
 
@@ -55,15 +59,20 @@ std::string formattedLine(const SourceLine& row, const ColumnWidths& widths) {
 
 void appendFormattedLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths) {
   if (isCommentRow(row)) return appendCommentRowLine(line, row.comment, widths);
-  const std::size_t start = line.size();
-  line.appendBlanks(blankCount(static_cast<long>(widths.labelWidth) + 2 - length(row.label)));
-  line << row.label << (row.label.empty() ? std::string_view("  ") : std::string_view(": "));
-  appendInstructionText(line, row);
+  const long labelBlanks = static_cast<long>(widths.labelWidth) + 2 - length(row.label);
+  const std::size_t instructionLength = row.keyword.size() + row.operand1.size() + row.operand2.size() + 2;
+  // Up to the comment column (or beyond it, when the instruction is longer), then the comment.
+  LineCursor out = line.openRoom(blankCount(labelBlanks) + row.label.size() + 2 + instructionLength +
+                                 widths.commentColumn() + row.comment.size());
+  const char* const start = out.position();
+  out.appendBlanks(static_cast<std::size_t>(labelBlanks));
+  out << row.label << (row.label.empty() ? std::string_view("  ") : std::string_view(": "));
+  appendInstructionText(out, row);
   if (!row.comment.empty()) {
-    line.appendBlanks(
-        blankCount(static_cast<long>(widths.commentColumn()) - 1 - static_cast<long>(line.size() - start)));
-    line << ';' << row.comment;
+    out.appendBlanks(blankCount(static_cast<long>(widths.commentColumn()) - 1 - (out.position() - start)));
+    out << ';' << row.comment;
   }
+  line.close(out);
 }
 
 void writeFormattedSource(Assembly& assembly, Platform& platform) {

@@ -107,7 +107,7 @@ long long regularFileSize(int descriptor) {
 class PosixOutputFile : public OutputFile {
  public:
   explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {
-    pending_.reserve(kWriteBufferSize);
+    pending_.reserve(kWriteBufferSize + LineCursor::kScratch);
   }
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
@@ -182,14 +182,16 @@ int failureCode(int errorNumber) {
   }
 }
 
-PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize); }
+PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize + LineCursor::kScratch); }
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
   // Written out before it would outgrow its buffer; a longer line grows it.
   if (console_.size() + line.size() + 1 > kWriteBufferSize) flush();
-  console_ << line << '\n';
+  LineCursor out = console_.openRoom(line.size() + 1);
+  out << line << '\n';
+  console_.close(out);
 }
 
 bool PosixPlatform::flush() {

@@ -44,5 +44,36 @@ TEST(LineBuffer, EveryShortLengthOfPieceAndBlanksKeepsItsCharacters) {
   }
 }
 
+// A field kept in place is moved as its whole 16 bytes: the bytes beyond its text must not
+// show, neither between pieces nor at the end, for texts on both sides of the inline bound.
+TEST(LineBuffer, FieldPiecesGiveExactlyTheirText) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t length = 0; length <= 33; ++length) {
+    const FieldText field(std::string_view(source).substr(length % 3, length));
+    const std::string text(field.view());
+    LineBuffer line;
+    line << '<' << field << field << '|';
+    EXPECT_EQ(line.view(), "<" + text + text + "|") << length;
+    line.clear();
+    line << field;
+    EXPECT_EQ(line.view(), text) << length;
+  }
+}
+
+// A cursor writes a line of many pieces into room taken once, after what the buffer holds.
+TEST(LineBuffer, CursorAppendsAllPiecesInRoomTakenOnce) {
+  const FieldText label("loop_start");
+  const FieldText comment(std::string(40, 'c'));
+  LineBuffer line;
+  line << "00  ";
+  LineCursor out = line.openRoom(label.size() + comment.size() + 30);
+  out.appendBlanks(3);
+  out << label << ": " << FieldText() << ';';
+  out.appendBlanks(20);
+  out << comment << '!';
+  line.close(out);
+  EXPECT_EQ(line.view(), "00     loop_start: ;" + std::string(20, ' ') + std::string(40, 'c') + "!");
+}
+
 }  // namespace
 }  // namespace nuvrasm
