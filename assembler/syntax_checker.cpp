@@ -1,6 +1,8 @@
 #include "syntax_checker.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "error_block.h"
@@ -60,6 +62,28 @@ constexpr std::array<Keyword, 29> kKeywords{{
     {"ENABLE", Group::InterruptControl},
     {"DISABLE", Group::InterruptControl},
 }};
+
+// For every letter A to Z, the keywords that begin with it, in the order of kKeywords: a
+// keyword is looked for among these few only.
+struct KeywordsOfLetter {
+  std::array<std::uint8_t, 10> numbers{};  // positions in kKeywords
+  std::size_t count = 0;
+};
+constexpr auto kKeywordsByLetter = [] {
+  std::array<KeywordsOfLetter, 26> byLetter{};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    KeywordsOfLetter& letter = byLetter[static_cast<std::size_t>(kKeywords[i].name.front() - 'A')];
+    letter.numbers[letter.count++] = static_cast<std::uint8_t>(i);  // too many for one letter: no constant
+  }
+  return byLetter;
+}();
+
+// The keywords that begin with the letter, none for a character that is no upper-case letter.
+std::span<const std::uint8_t> keywordsBeginningWith(char letter) {
+  if (letter < 'A' || letter > 'Z') return {};
+  const KeywordsOfLetter& keywords = kKeywordsByLetter[static_cast<std::size_t>(letter - 'A')];
+  return {keywords.numbers.data(), keywords.count};
+}
 
 constexpr std::array<std::string_view, 4> kConditions{"C", "NC", "Z", "NZ"};
 
@@ -142,9 +166,8 @@ bool beginsWith(std::string_view text, std::string_view keyword) {
 // Only the keywords that begin with the text's first letter are compared in full.
 const Keyword* recognise(std::string_view instructionText) {
   if (instructionText.empty()) return nullptr;
-  const char first = upperCase(instructionText.front());
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.name.front() == first && beginsWith(instructionText, keyword.name)) return &keyword;
+  for (const std::uint8_t number : keywordsBeginningWith(upperCase(instructionText.front()))) {
+    if (beginsWith(instructionText, kKeywords[number].name)) return &kKeywords[number];
   }
   return nullptr;
 }
@@ -283,8 +306,9 @@ bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
 
 bool isMnemonic(std::string_view keyword) {
   if (keyword.empty()) return false;
-  for (const Keyword& entry : kKeywords) {
-    if (entry.name[0] == keyword[0] && entry.name == keyword) {
+  for (const std::uint8_t number : keywordsBeginningWith(keyword.front())) {
+    const Keyword& entry = kKeywords[number];
+    if (entry.name == keyword) {
       return entry.group != Group::AddressDirective && entry.group != Group::ConstantDirective &&
              entry.group != Group::PreloadDirective;
     }
