@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "short_copy.h"
+
 namespace nuvrasm {
 
 class FieldText {
@@ -41,7 +43,7 @@ class FieldText {
   // Replaces the text; `text` may be (a part of) this field's own text.
   void assign(std::string_view text) {
     if (text.size() > kInlineCapacity || onHeap()) return assignWithBlocks(text);
-    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());  // an empty view may hold no pointer
+    copyCharacters(bytes_, text.data(), text.size());  // may be a part of this text: see short_copy.h
     setInlineSize(text.size());
   }
   void clear() noexcept {

@@ -1,7 +1,8 @@
 #pragma once
 // One output line built from many short pieces (a label, ": ", a keyword, ...), reused for
-// every line of a pass. A piece costs a room check and a copy, inline; std::string::append
-// does several checks and a call per piece, and the lines of a run have some 12,000 pieces.
+// every line of a pass. Room is taken once per line and a piece costs only its copy, inline;
+// std::string::append does several checks and a call per piece, and the lines of a run have
+// some 12,000 pieces.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,46 +11,9 @@
 #include <string_view>
 
 #include "field_text.h"
+#include "short_copy.h"
 
 namespace nuvrasm {
-
-// Copies `count` characters. Nearly every piece of a line is a few characters long: those are
-// moved in two fixed-size loads and stores that may overlap, not by a library call per piece.
-inline void copyCharacters(char* to, const char* from, std::size_t count) {
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
-  } else if (count >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
-  } else if (count > 0) {
-    const char first = from[0], middle = from[count / 2], last = from[count - 1];
-    to[0] = first;
-    to[count / 2] = middle;
-    to[count - 1] = last;
-  }
-}
-
-// Sets `count` characters to blanks, short runs in two fixed-size stores as above.
-inline void fillBlanks(char* to, std::size_t count) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
-  if (count > 16) {
-    std::memset(to, ' ', count);
-  } else if (count >= 8) {
-    std::memcpy(to, &kEightBlanks, 8);
-    std::memcpy(to + count - 8, &kEightBlanks, 8);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = ' ';
-  }
-}
 
 // Writes the pieces of one line at a position in room taken beforehand (LineBuffer::openRoom),
 // so a piece costs its copy only. Short texts are moved in fixed-size blocks that may write

@@ -31,10 +31,11 @@ TEST(LineBuffer, ClearedBufferStartsAnew) {
 }
 
 // Short pieces and blank runs are copied in overlapping moves: every length near the bounds of
-// those moves must give exactly its characters, in place, with nothing lost around them.
+// those moves (4, 8, 16, 32, 64) must give exactly its characters, in place, with nothing lost
+// around them.
 TEST(LineBuffer, EveryShortLengthOfPieceAndBlanksKeepsItsCharacters) {
-  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
-  for (std::size_t length = 0; length <= 33; ++length) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&()*+-./:<=>?@[]^_{}~";
+  for (std::size_t length = 0; length <= 70; ++length) {
     const std::string piece = source.substr(length % 3, length);
     LineBuffer line;
     line << '<' << piece << '|';
