@@ -1,6 +1,6 @@
 #include "rom_image_writer.h"
 
-#include <optional>
+#include <span>
 #include <string_view>
 
 #include "fatal_error.h"
@@ -15,10 +15,10 @@ constexpr std::size_t kLines = kProgramMemoryWords / kWordsPerLine;
 constexpr std::string_view kEmptyWord = "0000";
 constexpr std::string_view kHexEndRecord = ":00000001FF";
 
-// The value of a two-digit address; none for the two blanks of a row beyond FF.
-std::optional<std::size_t> addressValue(std::string_view address) {
-  if (address.size() != 2 || !isHexDigit(address[0]) || !isHexDigit(address[1])) return std::nullopt;
-  return static_cast<std::size_t>(hexDigitValue(address[0]) * 16 + hexDigitValue(address[1]));
+// The value of a two-digit address; -1 for the two blanks of a row beyond FF.
+int addressValue(std::string_view address) {
+  if (address.size() != 2 || !isHexDigit(address[0]) || !isHexDigit(address[1])) return -1;
+  return hexDigitValue(address[0]) * 16 + hexDigitValue(address[1]);
 }
 
 class WordSequence {
@@ -41,14 +41,28 @@ int byteValue(std::string_view twoDigits) {
   return hexDigitValue(twoDigits[0]) * 16 + hexDigitValue(twoDigits[1]);
 }
 
-std::string coeVectorLine(std::size_t lineNumber, const ProgramMemory& memory) {
-  std::string line;
+// The sixteen words of one line, taken from the memory.
+std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
+  return std::span<const std::string_view, kWordsPerLine>(memory.data() + lineNumber * kWordsPerLine, kWordsPerLine);
+}
+
+std::size_t totalSize(std::span<const std::string_view, kWordsPerLine> words) {
+  std::size_t size = 0;
+  for (const std::string_view word : words) size += word.size();
+  return size;
+}
+
+void writeCoeVectorLine(OutputFile& file, LineBuffer& line, std::size_t lineNumber, const ProgramMemory& memory) {
+  const auto words = wordsOfLine(lineNumber, memory);
+  line.clear();
+  LineCursor out = line.openRoom(totalSize(words) + 2 * kWordsPerLine);
   for (std::size_t j = 0; j < kWordsPerLine; ++j) {
-    if (j > 0) line += ", ";
-    line += memory[lineNumber * kWordsPerLine + j];
+    if (j > 0) out << ", ";
+    out << words[j];
   }
-  line += lineNumber + 1 == kLines ? ";" : ", ";
-  return line;
+  out << (lineNumber + 1 == kLines ? std::string_view(";") : std::string_view(", "));
+  line.close(out);
+  endAndWriteLine(file, line);
 }
 
 void writeCoeHeader(OutputFile& file, const std::string& baseName) {
@@ -65,8 +79,8 @@ ProgramMemory programMemory(const LineTable& lines) {
   WordSequence words(memory);
   for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
     const SourceLine& row = lines.row(i);
-    const std::optional<std::size_t> address = addressValue(row.address);
-    while (address && *address > words.counter()) words.emit(kEmptyWord);
+    const int address = addressValue(row.address);
+    while (address > static_cast<int>(words.counter())) words.emit(kEmptyWord);
     if (!row.code.empty()) words.emit(row.code);
   }
   while (words.counter() < kProgramMemoryWords) words.emit(kEmptyWord);
@@ -74,19 +88,25 @@ ProgramMemory programMemory(const LineTable& lines) {
 }
 
 std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
-  std::string record = ":1000";
-  record += kHexDigits.at(recordNumber);
-  record += "000";
+  LineBuffer record;
+  appendHexRecord(record, recordNumber, memory);
+  return std::string(record.view());
+}
+
+void appendHexRecord(LineBuffer& record, std::size_t recordNumber, const ProgramMemory& memory) {
+  const auto words = wordsOfLine(recordNumber, memory);
+  LineCursor out = record.openRoom(totalSize(words) + 11);
+  out << ":1000" << kHexDigits.at(recordNumber) << "000";
   int sum = 16 + 16 * static_cast<int>(recordNumber);
-  for (std::size_t j = 0; j < kWordsPerLine; ++j) {
-    const std::string_view word = memory[recordNumber * kWordsPerLine + j];
+  for (const std::string_view word : words) {
     const std::string_view high = word.substr(0, 2);
     const std::string_view low = word.substr(2, 2);
-    record.append(low).append(high);
+    out << low << high;
     sum += byteValue(high) + byteValue(low);
   }
   const int checksum = (256 - sum % 256) % 256;
-  return record + twoHexDigits(checksum);
+  out << twoHexDigitsText(checksum);
+  record.close(out);
 }
 
 void writeRomImages(Assembly& assembly, Platform& platform) {
@@ -94,13 +114,19 @@ void writeRomImages(Assembly& assembly, Platform& platform) {
   auto coe = platform.createOutput(assembly.baseName + ".coe");
   writeCoeHeader(*coe, assembly.baseName);
   auto hex = platform.createOutput(assembly.baseName + ".hex");
-  for (std::size_t line = 0; line < kLines; ++line) {
-    writeFileLine(*coe, coeVectorLine(line, memory));
+  LineBuffer line;  // one buffer for every line of both files
+  const auto writeHexRecord = [&](std::size_t recordNumber) {
+    line.clear();
+    appendHexRecord(line, recordNumber, memory);
+    endAndWriteLine(*hex, line);
+  };
+  for (std::size_t number = 0; number < kLines; ++number) {
+    writeCoeVectorLine(*coe, line, number, memory);
     // The last record follows only once the .coe file is complete and closed.
-    if (line + 1 < kLines) writeFileLine(*hex, hexRecord(line, memory));
+    if (number + 1 < kLines) writeHexRecord(number);
   }
   coe->close();
-  writeFileLine(*hex, hexRecord(kLines - 1, memory));
+  writeHexRecord(kLines - 1);
   writeFileLine(*hex, kHexEndRecord);
   hex->close();
 }
