@@ -2,6 +2,7 @@
 
 #include "fatal_error.h"
 #include "line_end_scan.h"
+#include "short_copy.h"
 #include "source_reader.h"
 #include "source_text.h"
 #include "text_output.h"
@@ -76,8 +77,17 @@ void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& 
 
 InitStrings initStrings(const ProgramMemory& memory) {
   InitStrings strings;
-  for (std::size_t b = 0; b < kInitStrings; ++b)
-    for (std::size_t p = kWordsPerString; p-- > 0;) strings[b] += memory[b * kWordsPerString + p];
+  for (std::size_t b = 0; b < kInitStrings; ++b) {
+    const std::string_view* const words = memory.data() + b * kWordsPerString;
+    std::size_t size = 0;
+    for (std::size_t p = 0; p < kWordsPerString; ++p) size += words[p].size();
+    strings[b].resize(size);  // one block per string, filled from the highest address down
+    char* at = strings[b].data();
+    for (std::size_t p = kWordsPerString; p-- > 0;) {
+      copyCharacters(at, words[p].data(), words[p].size());
+      at += words[p].size();
+    }
+  }
   return strings;
 }
 
