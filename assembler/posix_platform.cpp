@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "fatal_error.h"
 
@@ -62,7 +63,7 @@ class PosixInputFile : public InputFile {
   std::size_t read(char* buffer, std::size_t size) override {
     if (next_ == filled_) return atEnd_ ? 0 : readFile(buffer, size);
     const std::size_t count = std::min(size, filled_ - next_);
-    std::copy_n(buffer_ + next_, count, buffer);
+    std::copy_n(buffer_.get() + next_, count, buffer);
     next_ += count;
     return count;
   }
@@ -70,8 +71,10 @@ class PosixInputFile : public InputFile {
  private:
   bool refill() {
     if (atEnd_) return false;
+    // Taken on first use: the readers of the passes read whole blocks into their own buffers.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     next_ = 0;
-    filled_ = readFile(buffer_, sizeof buffer_);
+    filled_ = readFile(buffer_.get(), kBufferSize);
     return !atEnd_;
   }
 
@@ -86,7 +89,7 @@ class PosixInputFile : public InputFile {
   }
 
   int descriptor_;
-  char buffer_[kBufferSize];
+  std::unique_ptr<char[]> buffer_;  // for readByte only
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
