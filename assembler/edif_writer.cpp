@@ -108,13 +108,15 @@ void writeEdif(Assembly& assembly, Platform& platform) {
   assembly.inputFileKind = InputFileKind::TemplateData;
   auto input = platform.openInput(std::string(kTemplateFileName));
   auto output = platform.createOutput(assembly.baseName + ".edn");
+  FileLines lines(*output);
   TemplateReader reader(*input);
   std::string line;  // one buffer for every line
   do {
     reader.readLine(line);
     fillEdifLine(line, assembly.baseName, strings);
-    endAndWriteLine(*output, line);
+    lines.writeLine(line);
   } while (!reader.atEnd());
+  lines.flush();
   output->close();
 }
 

@@ -17,6 +17,9 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // Text written is collected up to this size: a few pages, reused for every block, since each
 // page a short run touches costs about as much as a system call.
 constexpr std::size_t kWriteBufferSize = 16 * 1024;
+// A text at least this long, written when nothing is buffered, is taken to be a block of
+// lines and written at once: copying it would only touch more pages.
+constexpr std::size_t kDirectWriteSize = 1024;
 
 [[noreturn]] void throwFailure(int errorNumber) {
   if (errorNumber == ENOMEM) throw FatalError::outOfMemory();
@@ -109,9 +112,7 @@ long long regularFileSize(int descriptor) {
 // longer than what is written needs no cut (which would still cost a journal update).
 class PosixOutputFile : public OutputFile {
  public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {
-    pending_.reserve(kWriteBufferSize + LineCursor::kScratch);
-  }
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {}
   // A file left open by a failure keeps what was written to it.
   ~PosixOutputFile() override {
     if (descriptor_ < 0) return;
@@ -125,6 +126,10 @@ class PosixOutputFile : public OutputFile {
   void write(std::string_view text) override {
     // Written out before it would outgrow its buffer; a text longer than that grows it.
     if (pending_.size() + text.size() > kWriteBufferSize) writePending();
+    // A block of lines collected by the caller goes out as it is, without a copy; the buffer
+    // is taken only for shorter texts.
+    if (pending_.empty() && text.size() >= kDirectWriteSize) return writeOut(text);
+    pending_.reserve(kWriteBufferSize + LineCursor::kScratch);
     pending_ << text;
   }
 
@@ -139,10 +144,14 @@ class PosixOutputFile : public OutputFile {
 
  private:
   void writePending() {
-    const bool written = writeAll(descriptor_, pending_.view());
-    if (written) written_ += pending_.size();
+    const std::string_view text = pending_.view();
     pending_.clear();
-    if (!written) throwFailure(errno);
+    writeOut(text);
+  }
+
+  void writeOut(std::string_view text) {
+    if (!writeAll(descriptor_, text)) throwFailure(errno);
+    written_ += text.size();
   }
 
   // Drops what is left of the old contents; a file that cannot be cut (a device) has none.

@@ -11,11 +11,44 @@
 namespace nuvrasm {
 
 // Every line of every output file ends with carriage return and line feed.
+inline constexpr std::string_view kFileLineEnd = "\r\n";
+
 void writeFileLine(OutputFile& file, std::string_view line);
 // The same for a line built in a buffer: the line end is appended to the buffer itself, so the
 // line goes out in one write.
-void endAndWriteLine(OutputFile& file, std::string& line);
 void endAndWriteLine(OutputFile& file, LineBuffer& line);
+
+// The lines of one output file collected in one buffer and handed to the file in blocks of
+// about kBlockSize characters, so a line costs no call of its own. Each line is appended to
+// text() and ended by endLine(). Create it after the file, so that it is destroyed first: a
+// run that fails while lines are collected still hands them to the file, which keeps what was
+// written to it.
+class FileLines {
+ public:
+  static constexpr std::size_t kBlockSize = 16 * 1024;
+
+  explicit FileLines(OutputFile& file);
+  FileLines(const FileLines&) = delete;
+  FileLines& operator=(const FileLines&) = delete;
+  ~FileLines();
+
+  LineBuffer& text() { return text_; }
+  // Ends the line built in text() with carriage return and line feed.
+  void endLine() {
+    text_ << kFileLineEnd;
+    if (text_.size() >= kBlockSize) flush();
+  }
+  void writeLine(std::string_view line) {
+    text_ << line;
+    endLine();
+  }
+  // Hands the collected lines to the file; call it before the file is closed.
+  void flush();
+
+ private:
+  OutputFile& file_;
+  LineBuffer text_;
+};
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).
 std::string blanks(long count);

@@ -85,6 +85,23 @@ TEST(PosixPlatform, OutputsAreCreatedAnewAndKeepEveryByte) {
   EXPECT_EQ(dir.read("out.log"), "a\r\n" + big);
 }
 
+// Large blocks are written at once when nothing is buffered, short texts are buffered: the
+// file must still hold every text in the order it was given.
+TEST(PosixPlatform, BufferedAndDirectlyWrittenTextsKeepTheirOrder) {
+  ScopedTempDir dir;
+  PosixPlatform platform;
+  const std::string pieces[] = {std::string(2000, 'a'),  "b\r\n", std::string(2000, 'c'),
+                                std::string(20000, 'd'), "e\r\n", std::string(1024, 'f')};
+  auto file = platform.createOutput((dir.path() / "mixed.log").string());
+  std::string expected;
+  for (const std::string& piece : pieces) {
+    file->write(piece);
+    expected += piece;
+  }
+  file->close();
+  EXPECT_EQ(dir.read("mixed.log"), expected);
+}
+
 TEST(PosixPlatform, AnOutputShorterThanTheFileItReplacesKeepsNoOldByte) {
   ScopedTempDir dir;
   const std::string old(70000, 'o');
