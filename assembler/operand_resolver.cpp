@@ -164,7 +164,8 @@ class RowResolver {
 
   // Runs after every outcome of the label checks, so the failing row still lists its value.
   void resolveConstantValue(SourceLine& row, std::size_t added) {
-    const std::string value(trimStart(upperCase(row.operand2)));
+    const UpperCaseText upper(row.operand2);
+    const std::string_view value = trimStart(upper.view());
     if (isTwoHexDigits(value)) {
       if (added != 0) assembly_.constants.entry(added).value = value;
       row.operand2 = value;
@@ -192,13 +193,15 @@ class RowResolver {
   }
 
   std::string_view classifyTwoCharacters(std::string_view d, SourceLine& row) {
-    const std::string upper = upperCase(d);
+    const UpperCaseText upperText(d);
+    const std::string_view upper = upperText.view();
     if (isTwoHexDigits(upper)) {
       row.operand2 = upper;
       return kind::kConstant;
     }
     if (upper[0] == 'S' && isHexDigit(upper[1])) {
-      row.operand2 = std::string("s") + upper[1];
+      const char name[] = {'s', upper[1]};
+      row.operand2 = std::string_view(name, sizeof name);
       return kind::kRegister;
     }
     return {};
@@ -206,12 +209,14 @@ class RowResolver {
 
   // "(sY)" for an indirect port register; prints P1 or P2 for a malformed one.
   std::string_view classifyPortRegister(std::string_view d, SourceLine& row) {
-    const std::string upper = upperCase(d);
+    const UpperCaseText upperText(d);
+    const std::string_view upper = upperText.view();
     if (upper.size() != 4 || upper.front() != '(' || upper.back() != ')') return {};
     if (upper[1] != 'S') {
       print(block::kP1, {row.keyword}, LeadingEmptyLine::No);
     } else if (isHexDigit(upper[2])) {
-      row.operand2 = std::string("(s") + upper[2] + ")";
+      const char name[] = {'(', 's', upper[2], ')'};
+      row.operand2 = std::string_view(name, sizeof name);
       return kind::kPortRegister;
     } else {
       print(block::kP2, {row.keyword}, LeadingEmptyLine::No);

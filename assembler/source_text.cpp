@@ -4,25 +4,6 @@
 
 namespace nuvrasm {
 
-std::string_view trimStart(std::string_view text) {
-  const char* first = text.data();
-  const char* const end = first + text.size();
-  while (first != end && isWhiteSpace(*first)) ++first;
-  return {first, static_cast<std::size_t>(end - first)};
-}
-
-std::string_view trimBoth(std::string_view text) {
-  text = trimStart(text);
-  while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string upperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upperCase(c);
-  return result;
-}
-
 std::string lowerCase(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
@@ -52,13 +33,6 @@ std::string numberAsPrinted(std::size_t value) {
   text.append(std::to_string(value));
   text.push_back(' ');
   return text;
-}
-
-std::size_t firstNonLabelCharacter(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!isLabelCharacter(text[i])) return i;
-  }
-  return std::string_view::npos;
 }
 
 }  // namespace nuvrasm

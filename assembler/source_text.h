@@ -12,11 +12,40 @@ namespace nuvrasm {
 inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 inline bool isWhiteSpace(char c) { return c == ' ' || c == '\t'; }
-std::string_view trimStart(std::string_view text);
-std::string_view trimBoth(std::string_view text);
-std::string upperCase(std::string_view text);
+inline std::string_view trimStart(std::string_view text) {
+  const char* first = text.data();
+  const char* const end = first + text.size();
+  while (first != end && isWhiteSpace(*first)) ++first;
+  return {first, static_cast<std::size_t>(end - first)};
+}
+inline std::string_view trimBoth(std::string_view text) {
+  text = trimStart(text);
+  while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
 inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string lowerCase(std::string_view text);
+
+// A text with a to z in upper case, kept in place when it is short, as nearly every operand is
+// (a longer one is kept in a string). Not copyable, so views of it stay with the object.
+class UpperCaseText {
+ public:
+  static constexpr std::size_t kInlineCapacity = 16;
+
+  explicit UpperCaseText(std::string_view text) : size_(text.size()) {
+    char* const to = size_ <= kInlineCapacity ? inline_ : (long_.resize(size_), long_.data());
+    for (std::size_t i = 0; i < size_; ++i) to[i] = upperCase(text[i]);
+  }
+  UpperCaseText(const UpperCaseText&) = delete;
+  UpperCaseText& operator=(const UpperCaseText&) = delete;
+
+  std::string_view view() const { return {size_ <= kInlineCapacity ? inline_ : long_.data(), size_}; }
+
+ private:
+  std::size_t size_;
+  char inline_[kInlineCapacity];
+  std::string long_;
+};
 
 // Position of every character in kHexDigits, -1 for the others.
 inline constexpr auto kHexDigitValues = [] {
@@ -48,6 +77,11 @@ inline constexpr auto kIsLabelCharacter = [] {
 }();
 inline bool isLabelCharacter(char c) { return kIsLabelCharacter[static_cast<unsigned char>(c)]; }
 // The position of the first character that is no label character, or npos.
-std::size_t firstNonLabelCharacter(std::string_view text);
+inline std::size_t firstNonLabelCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isLabelCharacter(text[i])) return i;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace nuvrasm

@@ -129,23 +129,25 @@ constexpr std::string_view kTooManyLines =
 
 // The operand text of a row cut at its first comma.
 struct Pieces {
-  bool hasComma = false;
-  std::string first;       // F: upper case, not trimmed
-  std::string_view rest;   // R: exactly as written
-  std::string_view whole;  // the trimmed operand text as written
-  std::string_view firstAsWritten;
-};
+  explicit Pieces(std::string_view operandText)
+      : whole(operandText),
+        comma(operandText.find(',')),
+        hasComma(comma != std::string_view::npos),
+        firstAsWritten(operandText.substr(0, comma)),
+        rest(hasComma ? operandText.substr(comma + 1) : std::string_view()),
+        upperFirst(firstAsWritten),
+        first(upperFirst.view()) {}
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
 
-Pieces cut(std::string_view operandText) {
-  Pieces pieces;
-  pieces.whole = operandText;
-  const std::size_t comma = operandText.find(',');
-  pieces.hasComma = comma != std::string_view::npos;
-  pieces.firstAsWritten = operandText.substr(0, comma);
-  pieces.first = upperCase(pieces.firstAsWritten);
-  if (pieces.hasComma) pieces.rest = operandText.substr(comma + 1);
-  return pieces;
-}
+  std::string_view whole;  // the trimmed operand text as written
+  std::size_t comma;
+  bool hasComma;
+  std::string_view firstAsWritten;
+  std::string_view rest;  // R: exactly as written
+  UpperCaseText upperFirst;
+  std::string_view first;  // F: upper case, not trimmed (held by upperFirst)
+};
 
 bool isCondition(std::string_view text) {
   for (std::string_view condition : kConditions) {
@@ -172,7 +174,12 @@ const Keyword* recognise(std::string_view instructionText) {
   return nullptr;
 }
 
-std::string registerName(char digit) { return std::string("s") + digit; }
+// The register "sX" of the digit, as a text for the row.
+struct RegisterName {
+  explicit RegisterName(char digit) : text{'s', digit} {}
+  char text[2];
+  operator std::string_view() const { return {text, 2}; }  // NOLINT: reads as the name
+};
 
 // Each check fills the row or prints its block; true when it printed one.
 class RowChecker {
@@ -245,7 +252,7 @@ class RowChecker {
     if (pieces_.whole.size() != 2 || !pieces_.first.starts_with('S')) return fail(block::kE8);
     const char digit = pieces_.first.back();
     if (!isHexDigit(digit)) return fail(block::kE7);
-    row_.operand1 = registerName(digit);
+    row_.operand1 = RegisterName(digit);
     return false;
   }
 
@@ -253,7 +260,7 @@ class RowChecker {
   bool checkRegisterAndOperand(std::string_view formBlock) {
     if (!pieces_.hasComma || pieces_.first.size() != 2 || pieces_.first[0] != 'S') return fail(formBlock);
     if (!isHexDigit(pieces_.first[1])) return fail(block::kE7);
-    row_.operand1 = registerName(pieces_.first[1]);
+    row_.operand1 = RegisterName(pieces_.first[1]);
     row_.operand2 = pieces_.rest;
     return false;
   }
@@ -292,7 +299,7 @@ bool checkInstruction(std::string_view instructionText, SourceLine& row, Platfor
     writeErrorBlock(platform, block::kE2);
     return true;
   }
-  const Pieces pieces = cut(operandText);
+  const Pieces pieces(operandText);
   return RowChecker(row, platform, pieces).check(keyword->group);
 }
 
