@@ -17,6 +17,9 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // Text written is collected up to this size: a few pages, reused for every block, since each
 // page a short run touches costs about as much as a system call.
 constexpr std::size_t kWriteBufferSize = 16 * 1024;
+// The console takes half of that: its writes go to a terminal, a pipe or /dev/null, each far
+// cheaper than the page it saves, while a file's writes each cost a journal update.
+constexpr std::size_t kConsoleBufferSize = 8 * 1024;
 // A text at least this long, written when nothing is buffered, is taken to be a block of
 // lines and written at once: copying it would only touch more pages.
 constexpr std::size_t kDirectWriteSize = 1024;
@@ -194,13 +197,13 @@ int failureCode(int errorNumber) {
   }
 }
 
-PosixPlatform::PosixPlatform() { console_.reserve(kWriteBufferSize + LineCursor::kScratch); }
+PosixPlatform::PosixPlatform() { console_.reserve(kConsoleBufferSize + LineCursor::kScratch); }
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
   // Written out before it would outgrow its buffer; a longer line grows it.
-  if (console_.size() + line.size() + 1 > kWriteBufferSize) flush();
+  if (console_.size() + line.size() + 1 > kConsoleBufferSize) flush();
   LineCursor out = console_.openRoom(line.size() + 1);
   out << line << '\n';
   console_.close(out);
