@@ -114,8 +114,11 @@ class FieldText {
     bytes_[kTagByte] = kOnHeap;
   }
   void releaseBlock() noexcept {
-    if (onHeap()) delete[] heapBlock().data;
+    if (onHeap()) releaseLongText(heapBlock().data, heapBlock().size);
   }
+  // Storage for texts beyond kInlineCapacity (field_text.cpp).
+  static char* takeLongText(std::size_t size);
+  static void releaseLongText(char* text, std::size_t size) noexcept;
   void takeFrom(FieldText& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.setInlineSize(0);

@@ -1,11 +1,13 @@
-// FieldText keeps short texts in place and longer ones in a block of their own; the passes
-// assign a field from a part of its own text (trimming), so that must work across the bound.
+// FieldText keeps short texts in place and longer ones in shared chunks (the longest in a block
+// of their own); the passes assign a field from a part of its own text (trimming), so that
+// must work across the bound.
 #include "field_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace nuvrasm {
 namespace {
@@ -59,6 +61,28 @@ TEST(FieldText, CopiesAndMovesKeepTheText) {
     assigned.clear();
     EXPECT_EQ(assigned, "");
   }
+}
+
+// Long texts share chunks and each chunk is given back when its last text goes: texts that
+// outlive their neighbours, texts replaced in place and texts on both sides of the shared
+// bound (1024) must all keep their characters (the sanitizer build sees any use after a free).
+TEST(FieldText, LongTextsKeepTheirCharactersWhileOthersComeAndGo) {
+  const auto textOf = [](std::size_t i) {
+    const std::size_t length = i % 97 == 0 ? 1023 + i % 3 : 16 + i % 90;  // 1023, 1024, 1025 now and then
+    return std::string(length, static_cast<char>('a' + i % 26)) + std::to_string(i);
+  };
+  std::vector<FieldText> fields(3000);
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = textOf(i);
+  for (std::size_t i = 0; i < fields.size(); i += 2) fields[i].clear();
+  for (std::size_t i = 1; i < fields.size(); i += 6) fields[i] = textOf(i + 1);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string expected = i % 2 == 0 ? "" : i % 6 == 1 ? textOf(i + 1) : textOf(i);
+    ASSERT_EQ(fields[i], expected) << i;
+  }
+  fields.clear();
+  FieldText after;
+  after = textOf(5);
+  EXPECT_EQ(after, textOf(5));
 }
 
 }  // namespace
