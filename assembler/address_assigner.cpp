@@ -41,7 +41,7 @@ class AddressCounter {
 
  private:
   bool checkLabel(SourceLine& row) {
-    row.label = trimBoth(row.label);
+    if (const std::string_view trimmed = trimBoth(row.label); trimmed.size() != row.label.size()) row.label = trimmed;
     if (firstNonLabelCharacter(row.label) == std::string_view::npos) return false;
     writeErrorBlock(platform_, kL1, {row.label});
     return true;
