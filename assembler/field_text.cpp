@@ -8,15 +8,16 @@ namespace {
 // A run keeps a few hundred long texts (most of them comments of 16 to 80 characters) and
 // frees hardly any: they are laid one after the other in chunks instead of a heap block each.
 // A chunk counts the texts in it and is given back when the last of them is released and it
-// is no longer the chunk being filled. Chunks are aligned to their size, so a text finds its
-// chunk from its own address. A text too long to share a chunk gets a block of its own.
+// is no longer the chunk being filled; each text knows its distance from its chunk's start.
+// A text too long to share a chunk gets a block of its own.
 constexpr std::size_t kChunkBytes = 16 * 1024;
 constexpr std::size_t kLargestSharedText = 1024;
+static_assert(kChunkBytes <= UINT16_MAX, "distances within a chunk are kept in 16 bits");
 
 struct ChunkHeader {
   std::size_t texts;  // texts taken from the chunk and not yet released
 };
-constexpr std::size_t kFirstTextAt = sizeof(ChunkHeader);
+constexpr std::size_t kFirstTextAt = sizeof(ChunkHeader);  // never 0, which marks an own block
 
 struct ChunkFiller {
   char* chunk = nullptr;  // the chunk being filled, or none
@@ -24,39 +25,38 @@ struct ChunkFiller {
 };
 ChunkFiller filler;
 
-ChunkHeader& headerOf(char* chunk) { return *reinterpret_cast<ChunkHeader*>(chunk); }
+ChunkHeader& headerOf(char* chunk) { return *std::launder(reinterpret_cast<ChunkHeader*>(chunk)); }
 
 char* newChunk() {
-  char* const chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{kChunkBytes}));
+  char* const chunk = new char[kChunkBytes];
   new (chunk) ChunkHeader{0};
   return chunk;
 }
 
-void deleteChunk(char* chunk) noexcept { ::operator delete (chunk, std::align_val_t{kChunkBytes}); }
-
 }  // namespace
 
-char* FieldText::takeLongText(std::size_t size) {
-  if (size > kLargestSharedText) return new char[size];
+FieldText::Block FieldText::takeLongText(std::size_t size) {
+  if (size > kLargestSharedText) return {new char[size], static_cast<std::uint32_t>(size), 0};
   if (filler.chunk == nullptr || kChunkBytes - filler.used < size) {
     char* const full = filler.chunk;
     filler.chunk = newChunk();
     filler.used = kFirstTextAt;
-    if (full != nullptr && headerOf(full).texts == 0) deleteChunk(full);
+    if (full != nullptr && headerOf(full).texts == 0) delete[] full;
   }
-  char* const text = filler.chunk + filler.used;
+  const Block block{filler.chunk + filler.used, static_cast<std::uint32_t>(size),
+                    static_cast<std::uint16_t>(filler.used)};
   filler.used += size;
   ++headerOf(filler.chunk).texts;
-  return text;
+  return block;
 }
 
-void FieldText::releaseLongText(char* text, std::size_t size) noexcept {
-  if (size > kLargestSharedText) {
-    delete[] text;
+void FieldText::releaseLongText(const Block& block) noexcept {
+  if (block.chunkOffset == 0) {
+    delete[] block.data;
     return;
   }
-  char* const chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(text) & ~(kChunkBytes - 1));
-  if (--headerOf(chunk).texts == 0 && chunk != filler.chunk) deleteChunk(chunk);
+  char* const chunk = block.data - block.chunkOffset;
+  if (--headerOf(chunk).texts == 0 && chunk != filler.chunk) delete[] chunk;
 }
 
 void FieldText::assignWithBlocks(std::string_view text) {
@@ -68,11 +68,11 @@ void FieldText::assignWithBlocks(std::string_view text) {
     copyCharacters(bytes_, text.data(), text.size());
     setInlineSize(text.size());
   } else {
-    char* const block = takeLongText(text.size());
-    std::memcpy(block, text.data(), text.size());
-    setHeapBlock({block, static_cast<std::uint32_t>(text.size())});
+    const Block block = takeLongText(text.size());
+    std::memcpy(block.data, text.data(), text.size());
+    setHeapBlock(block);
   }
-  if (hadBlock) releaseLongText(oldBlock.data, oldBlock.size);
+  if (hadBlock) releaseLongText(oldBlock);
 }
 
 }  // namespace nuvrasm

@@ -92,11 +92,14 @@ class FieldText {
   }
 
  private:
-  // A longer text: its block and length, kept in the first twelve bytes.
+  // A longer text: where it is, its length and, for a text in a shared chunk, its distance
+  // from the chunk's start (0 for a block of its own), kept in the first fourteen bytes.
   struct Block {
     char* data;
     std::uint32_t size;
+    std::uint16_t chunkOffset;
   };
+  static_assert(offsetof(Block, chunkOffset) + sizeof(Block::chunkOffset) <= kInlineCapacity);
   static constexpr std::size_t kTagByte = kInlineCapacity;  // the inline length, or kOnHeap
   static constexpr char kOnHeap = -1;
 
@@ -114,11 +117,11 @@ class FieldText {
     bytes_[kTagByte] = kOnHeap;
   }
   void releaseBlock() noexcept {
-    if (onHeap()) releaseLongText(heapBlock().data, heapBlock().size);
+    if (onHeap()) releaseLongText(heapBlock());
   }
   // Storage for texts beyond kInlineCapacity (field_text.cpp).
-  static char* takeLongText(std::size_t size);
-  static void releaseLongText(char* text, std::size_t size) noexcept;
+  static Block takeLongText(std::size_t size);
+  static void releaseLongText(const Block& block) noexcept;
   void takeFrom(FieldText& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.setInlineSize(0);
