@@ -132,7 +132,6 @@ class PosixOutputFile : public OutputFile {
     // A block of lines collected by the caller goes out as it is, without a copy; the buffer
     // is taken only for shorter texts.
     if (pending_.empty() && text.size() >= kDirectWriteSize) return writeOut(text);
-    pending_.reserve(kWriteBufferSize + LineCursor::kScratch);
     pending_ << text;
   }
 

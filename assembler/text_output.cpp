@@ -13,7 +13,14 @@ void endAndWriteLine(OutputFile& file, LineBuffer& line) {
   file.write(line.view());
 }
 
-FileLines::FileLines(OutputFile& file) : file_(file) {
+namespace {
+// The block of the file written last, kept for the next one: the passes write their files one
+// after the other, so one block serves them all and its pages are touched once in a run.
+LineBuffer spareBlock;
+}  // namespace
+
+FileLines::FileLines(OutputFile& file) : file_(file), text_(std::move(spareBlock)) {
+  text_.clear();
   text_.reserve(kBlockSize + 256);  // a block and the usual line that ends it
 }
 
@@ -23,6 +30,7 @@ FileLines::~FileLines() {
   } catch (...) {
     // The failure that ends the run is already on its way; a second one has nothing to add.
   }
+  spareBlock = std::move(text_);
 }
 
 void FileLines::flush() {

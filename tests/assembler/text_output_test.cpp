@@ -55,6 +55,41 @@ TEST(FileLines, HandsEveryLineOverInOrderInLargeBlocks) {
   for (std::size_t i = 0; i + 1 < file.writes.size(); ++i) EXPECT_GE(file.writes[i].size(), FileLines::kBlockSize);
 }
 
+std::string numbered(char prefix, int number) {
+  std::string text(1, prefix);
+  text += std::to_string(number);
+  return text;
+}
+
+// One block is kept from file to file; two files written at once must still each get only
+// their own lines, also for a file begun after another ended.
+TEST(FileLines, FilesWrittenAtOnceOrOneAfterTheOtherKeepTheirOwnLines) {
+  RecordingFile first, second, third;
+  std::string expectedA, expectedB;
+  {
+    FileLines a(first);
+    FileLines b(second);
+    for (int i = 0; i < 2000; ++i) {
+      a.writeLine(numbered('a', i));
+      b.writeLine(numbered('b', i));
+      expectedA += numbered('a', i);
+      expectedA += "\r\n";
+      expectedB += numbered('b', i);
+      expectedB += "\r\n";
+    }
+    a.flush();
+    b.flush();
+  }
+  {
+    FileLines c(third);
+    c.writeLine("c");
+    c.flush();
+  }
+  EXPECT_EQ(first.content(), expectedA);
+  EXPECT_EQ(second.content(), expectedB);
+  EXPECT_EQ(third.content(), "c\r\n");
+}
+
 TEST(FileLines, LinesNotYetHandedOverReachTheFileWhenARunFails) {
   RecordingFile file;
   try {
