@@ -16,7 +16,17 @@ fi
 steps="$(cat long_run.steps)"
 echo "cores: $(nproc)"
 echo "program: $steps steps up to its OUTPUT"
+# The yardstick, measured in the same minutes: a plain numeric interpreter of a shorter run of
+# the same loop (see execution_loop_bench), before and after the debugger's runs.
+reference() {
+  "$build/bench/execution_loop_bench" --benchmark_filter=NumericReference --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true 2>/dev/null |
+    sed -n 's/^BM_NumericReferenceInterpreter_median.*items_per_second=\([0-9.]*\)M\/s.*/\1/p'
+}
+before="$(reference)"
 for mode in pipe eof terminal; do
   "$build/bench/continuous_run_timer" "$mode" "$runs" "$steps" -- "$build/debugger/nuvradbg" long_run.coe
 done
-echo "target: at least 200 million steps/s"
+after="$(reference)"
+echo "numeric reference interpreter: $before million steps/s before, $after after"
+echo "target: at least 200 million steps/s (0.4 of the reference's usual 500)"

@@ -1,8 +1,8 @@
 #pragma once
 // LOAD, AND, OR, XOR, ADD, ADDCY, SUB and SUBCY. The result goes to register X; LOAD changes
 // no flag, the others set CARRY and ZERO. Both operands are read before anything is written,
-// so X and Y may be the same register. Each operation sets nextAddress to `following`, the
-// address after the current one, and returns it.
+// so X and Y may be the same register. Each operation returns the nextAddress (the caller
+// stores it): `following`, the address after the current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -13,14 +13,14 @@ namespace nuvradbg::data {
 // LOAD copies the operand's text as it stands: no number is formed.
 inline int load(const DecodedWord& decoded, MachineState& state, ByteText operand, int following) {
   state.registers[decoded.x] = operand;
-  return state.nextAddress = following;
+  return following;
 }
 
 inline int storeResult(const DecodedWord& decoded, MachineState& state, int result, bool carry, int following) {
   state.registers[decoded.x] = lookup::byteText(result);
   state.carry = lookup::flagText(carry);
   state.zero = lookup::flagText(result == 0);
-  return state.nextAddress = following;
+  return following;
 }
 
 inline int valueOfX(const DecodedWord& decoded, const MachineState& state) {

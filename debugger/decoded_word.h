@@ -65,6 +65,9 @@ enum class Operation : std::uint8_t {
   DisableInterrupt,
   ReturnInterruptEnable,
   ReturnInterruptDisable,
+  // Not a row of the table: the execution loop's mark, in its copy of the program for
+  // continuous runs, for a word that runs as a full step (see runnableProgram).
+  FullStepOnly,
 };
 
 enum class Group : std::uint8_t { None, Flow, Data, Shift, Port, Interrupt };

@@ -37,31 +37,36 @@ void printWarning(Platform& platform, std::string_view what) {
   state.callStack.clearMarks();
 }
 
-// One program address, decoded once at load.
-struct ProgramStep {
-  enum class Kind : std::uint8_t {
-    Claimed,    // a group claims the word; it changes nothing but the machine state
-    Unclaimed,  // no group claims the word: the step changes nothing
-    // The step reaches beyond the machine state (a port operation prints and may read a
-    // reply) or fails (a register digit outside the digit table): it runs as a full step.
-    Full,
-  };
-  DecodedWord decoded;
-  Kind kind = Kind::Unclaimed;
-};
-using DecodedProgram = std::array<ProgramStep, kProgramWords>;
-
-ProgramStep::Kind kindOf(const DecodedWord& decoded) {
-  if (decoded.operation == Operation::Unclaimed) return ProgramStep::Kind::Unclaimed;
-  if (decoded.registerOutOfLimits || groupOf(decoded.operation) == Group::Port) return ProgramStep::Kind::Full;
-  return ProgramStep::Kind::Claimed;
-}
+// The program never changes, so each word is offered to the dispatch table once, at load.
+using DecodedProgram = std::array<DecodedWord, kProgramWords>;
 
 DecodedProgram decodeProgram(const ProgramMemory& memory) {
   DecodedProgram program;
+  for (int i = 0; i < kProgramWords; ++i) program[i] = decode(memory[i]);
+  return program;
+}
+
+// A word as a continuous run executes it, with the address after its own. Eight bytes, so a
+// step finds its word by a shift.
+struct alignas(8) RunnableWord {
+  DecodedWord decoded;
+  std::uint8_t following = 0;
+};
+using RunnableProgram = std::array<RunnableWord, kProgramWords>;
+
+// The copy a continuous run executes. Two kinds of word are marked to run as full steps: one
+// whose register digit fails (the full step reports it), and the word at FF, after which the
+// program counter rolls over; so every other word's following address fits in a byte, and
+// only a RETURN can bring a continuous step to the address after FF. Port words leave by
+// themselves.
+RunnableProgram runnableProgram(const DecodedProgram& decoded) {
+  RunnableProgram program;
   for (int i = 0; i < kProgramWords; ++i) {
-    const DecodedWord decoded = decode(memory[i]);
-    program[i] = {decoded, kindOf(decoded)};
+    program[i].decoded = decoded[i];
+    if (decoded[i].registerOutOfLimits || i == kProgramWords - 1)
+      program[i].decoded.operation = Operation::FullStepOnly;
+    else
+      program[i].following = static_cast<std::uint8_t>(i + 1);
   }
   return program;
 }
@@ -71,7 +76,7 @@ DecodedProgram decodeProgram(const ProgramMemory& memory) {
 inline int advance(int next, MachineState& state, Platform& platform) {
   if (static_cast<unsigned>(next) >= kProgramWords) [[unlikely]]
     next = wrapProgramCounter(next, state, platform);
-  if (state.callStack.rolledOver() || state.callStack.rolledUnder()) [[unlikely]]
+  if (state.callStack.wrapped()) [[unlikely]]
     reportStackMarks(state, platform);
   return next;
 }
@@ -80,7 +85,7 @@ inline int advance(int next, MachineState& state, Platform& platform) {
 Key runFullStep(int& index, const ProgramMemory& memory, const DecodedProgram& program, MachineState& state,
                 Platform& platform) {
   state.instruction = memory[index];
-  if (const DecodedWord& word = program[index].decoded; word.operation != Operation::Unclaimed) {
+  if (const DecodedWord& word = program[index]; word.operation != Operation::Unclaimed) {
     execute(word, state, platform, index + 1);
     state.textWord = state.instruction;
   }
@@ -99,79 +104,128 @@ Key runFullStep(int& index, const ProgramMemory& memory, const DecodedProgram& p
   return key;
 }
 
-// Continuous steps whose words change nothing but the machine state. Nothing is shown, so the
-// fetched word, the last claimed word, the dot count and the current address are written back
-// to the state only when something can look at them: a key, a warning, the end of the run.
-// Stops at the first step that needs the full path (with `index` at it) or when the mode is no
-// longer Continuous. Returns X when a step's key was X (the loop ends), another key otherwise.
-Key runContinuousSteps(int& index, const ProgramMemory& memory, const DecodedProgram& program, MachineState& state,
-                       Platform& platform) {
-  int executed = -1;
-  int lastClaimed = -1;
-  int stepsToDot = kStepsPerDot - state.dotCount;
-  // `current` is the address the state shows: the executed step's until it has advanced.
-  const auto writeBack = [&](int current) {
-    if (executed >= 0) state.instruction = memory[executed];
-    if (lastClaimed >= 0) state.textWord = memory[lastClaimed];
+// What a continuous run reaches only now and then: the program, the state, the platform and
+// the last claimed step before an unclaimed one. It stays in memory, so the steps keep their
+// registers for the addresses and the dot count.
+struct ContinuousRun {
+  const ProgramMemory& memory;
+  const RunnableProgram& program;
+  MachineState& state;
+  Platform& platform;
+  int lastClaimed = -1;  // -1 until an unclaimed word follows a claimed one
+
+  bool claimed(int address) const { return program[address].decoded.operation != Operation::Unclaimed; }
+
+  // What the run has done and not yet written to the state. `current` is the address the
+  // state shows: the executed step's until it has advanced.
+  [[gnu::noinline]] void writeBack(int executed, int nextAddress, int stepsToDot, int current) {
+    if (executed >= 0) {
+      state.instruction = memory[executed];
+      if (claimed(executed))
+        state.textWord = memory[executed];
+      else if (lastClaimed >= 0)
+        state.textWord = memory[lastClaimed];
+    }
+    state.nextAddress = nextAddress;
     state.dotCount = kStepsPerDot - stepsToDot;
     state.currentAddress = lookup::addressText(current);
-  };
-  const volatile std::sig_atomic_t& keyHint = platform.keyHint();
-  Key key = Key::None;
-  for (;;) {
-    const ProgramStep& step = program[index];
-    int next;
-    if (step.kind == ProgramStep::Kind::Claimed) [[likely]] {
-      next = perform(step.decoded, state, platform, index + 1);
-      lastClaimed = index;
-    } else if (step.kind == ProgramStep::Kind::Full) {
-      break;
-    } else {
-      next = state.nextAddress;
+  }
+
+  // The end of a step that a key or a warning needs, as a full step ends: the state is
+  // written, the key acts on it, the step advances. Returns the address it advanced to, which
+  // the state shows too.
+  [[gnu::noinline]] int endStepInFull(int executed, int nextAddress, int stepsToDot, Key key) {
+    writeBack(executed, nextAddress, stepsToDot, executed);
+    if (key != Key::None) actOnKey(key, state, platform);
+    const int advanced = advance(state.nextAddress, state, platform);
+    state.currentAddress = lookup::addressText(advanced);
+    return advanced;
+  }
+
+  // What a step that returned no plain address leaves next: an unclaimed word changes nothing
+  // (the claimed step before it keeps the instruction text), a wrapped stack is marked.
+  [[gnu::noinline]] int settle(int outcome, int index, int executed) {
+    if (outcome == kUnclaimedWord) {
+      if (executed >= 0 && claimed(executed)) lastClaimed = executed;
+      return index;
     }
-    executed = index;
+    return outcome >= kStackWrapped ? outcome - kStackWrapped : outcome;
+  }
+};
+
+// Continuous steps whose words change nothing but the machine state. Nothing is shown, so the
+// fetched word, the last claimed word, nextAddress, the dot count and the current address
+// are kept here and written to the state only when something can look at them: a key, a
+// warning, the end of the run. Beside the dot count and the keyboard hint, a step costs one
+// range check on what it returns: a port word, an unclaimed word, the address after FF and
+// a wrapped call stack all hide behind it. The run starts where nextAddress points (so an
+// unclaimed word, which leaves nextAddress, repeats itself). Stops at the first step that
+// needs the full path (with `index` at it) or when the mode is no longer Continuous.
+// Returns X when a step's key was X (the loop ends), another key otherwise.
+Key runContinuousSteps(int& index, const ProgramMemory& memory, const RunnableProgram& program, MachineState& state,
+                       Platform& platform) {
+  ContinuousRun run{memory, program, state, platform};
+  int executed = -1;  // the last step run, -1 before the first
+  int stepsToDot = kStepsPerDot - state.dotCount;
+  const auto countDot = [&] {
     if (--stepsToDot == 0) [[unlikely]] {
       stepsToDot = kStepsPerDot;
       platform.write(".");
     }
-    // A key, a wrapped program counter or a wrapped stack: the step ends as a full step does.
-    if (keyHint != 0) [[unlikely]] {
-      key = pollCommand(platform);
-      if (key != Key::None) {
-        writeBack(executed);
-        actOnKey(key, state, platform);
-        stepsToDot = kStepsPerDot - state.dotCount;
-        next = state.nextAddress;
-        index = advance(next, state, platform);
-        if (key == Key::X || state.runMode != RunMode::Continuous) break;
+  };
+  // A key or a warning: the step ends as a full step does; false when the run stops here.
+  Key key = Key::None;
+  const auto endsInFull = [&](int next) {
+    executed = index;
+    index = run.endStepInFull(executed, next, stepsToDot, key);
+    stepsToDot = kStepsPerDot - state.dotCount;
+    return key != Key::X && state.runMode == RunMode::Continuous;
+  };
+  const volatile std::sig_atomic_t& keyHint = platform.keyHint();
+  for (;;) {
+    const RunnableWord& word = program[index];
+    int next = perform<Reach::Machine>(word.decoded, state, platform, word.following);
+    if (static_cast<unsigned>(next) >= kProgramWords) [[unlikely]] {
+      if (next == kLeaveRun) break;
+      next = run.settle(next, index, executed);
+      if (static_cast<unsigned>(next) >= kProgramWords || state.callStack.wrapped()) {
+        // The address after FF or a wrapped stack: the step ends with its warnings.
+        countDot();
+        key = glanceCommand(platform);
+        if (!endsInFull(next)) return key;
         continue;
       }
     }
-    if (static_cast<unsigned>(next) >= kProgramWords || state.callStack.rolledOver() || state.callStack.rolledUnder())
-        [[unlikely]] {
-      writeBack(executed);
-      index = advance(next, state, platform);
-      if (state.runMode != RunMode::Continuous) break;
-      continue;
+    executed = index;
+    countDot();
+    if (keyHint != 0) [[unlikely]] {
+      key = pollCommand(platform);
+      if (key != Key::None) {
+        if (!endsInFull(next)) return key;
+        continue;
+      }
     }
     index = next;
   }
-  writeBack(index);
+  run.writeBack(executed, index, stepsToDot, index);
   return key;
 }
 
 }  // namespace
 
 void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform& platform) {
-  // The program never changes, so each word is offered to the dispatch table once, here.
-  const DecodedProgram program = decodeProgram(memory);
+  const DecodedProgram decoded = decodeProgram(memory);
+  const RunnableProgram runnable = runnableProgram(decoded);
 
-  // Only the loop changes the current address, so its index is kept beside its text.
+  // Only the loop changes the current address, so its index is kept beside its text. A
+  // continuous run starts only from the state a finished step leaves (nextAddress at the
+  // current address, no stack wrap left to report); any other state takes a full step first.
   int index = hexValue(state.currentAddress);
   for (;;) {
-    if (state.runMode == RunMode::Continuous && runContinuousSteps(index, memory, program, state, platform) == Key::X)
+    if (state.runMode == RunMode::Continuous && state.nextAddress == index && !state.callStack.wrapped() &&
+        runContinuousSteps(index, memory, runnable, state, platform) == Key::X)
       return;
-    if (runFullStep(index, memory, program, state, platform) == Key::X) return;
+    if (runFullStep(index, memory, decoded, state, platform) == Key::X) return;
   }
 }
 

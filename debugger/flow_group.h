@@ -1,7 +1,8 @@
 #pragma once
 // JUMP, CALL and RETURN, unconditional and with the conditions Z, NZ, C and NC. Flow
 // instructions change only nextAddress and the call stack, never registers or flags. Each
-// returns the nextAddress it sets; `following` is the address after the current one.
+// returns the nextAddress (the caller stores it); `following` is the address after the
+// current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -15,19 +16,17 @@ inline bool carryHolds(const MachineState& state) { return state.carry == '1'; }
 inline bool notCarryHolds(const MachineState& state) { return state.carry == '0'; }
 
 // The target is the word's last two characters, valued once at load.
-inline int jump(const DecodedWord& decoded, MachineState& state, bool taken, int following) {
-  return state.nextAddress = taken ? decoded.operandValue : following;
+inline int jump(const DecodedWord& decoded, bool taken, int following) {
+  return taken ? decoded.operandValue : following;
 }
 
 // The return address is kept as a number, so a CALL at FF pushes 256.
 inline int call(const DecodedWord& decoded, MachineState& state, bool taken, int following) {
-  if (!taken) return state.nextAddress = following;
+  if (!taken) return following;
   state.callStack.push(following);
-  return state.nextAddress = decoded.operandValue;
+  return decoded.operandValue;
 }
 
-inline int ret(MachineState& state, bool taken, int following) {
-  return state.nextAddress = taken ? state.callStack.pop() : following;
-}
+inline int ret(MachineState& state, bool taken, int following) { return taken ? state.callStack.pop() : following; }
 
 }  // namespace nuvradbg::flow

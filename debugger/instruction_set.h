@@ -23,6 +23,18 @@ Group groupOf(Operation operation);
 // Offers the word to the groups in dispatch order; the first test that holds claims it.
 DecodedWord decode(const InstructionWord& word);
 
+// Which steps a caller of perform lets reach beyond the machine state.
+enum class Reach : std::uint8_t {
+  Everything,  // a full step: a port operation prints and may read a reply
+  Machine,     // a continuous run: a port operation is not carried out but reported
+};
+
+// What perform<Reach::Machine> returns instead of an address (0 to 256) when the step needs
+// more than the machine state; one range check tells them all from an address.
+inline constexpr int kLeaveRun = -1;         // a port operation or a marked word: nothing was done
+inline constexpr int kUnclaimedWord = -2;    // no group claims the word: nothing changes
+inline constexpr int kStackWrapped = 0x400;  // added to the address when the call stack wrapped
+
 // Carries out a claimed word: its effect on registers, flags and call stack, and nextAddress.
 // May write port lines, read a port reply and set runMode to SingleStep. A register digit
 // outside the digit table throws OutOfLimits. `following` is the address after the current
@@ -41,8 +53,10 @@ void forceInterrupt(MachineState& state, Platform& platform);
 
 [[noreturn]] void throwOutOfLimits();
 
-// execute for a word whose register digits are known to be valid; returns the nextAddress it
-// left, so the loop has it without reading it back from the state.
+// The step of a word whose register digits are known to be valid: changes registers, flags
+// and call stack and returns the nextAddress, which the caller stores (the groups leave
+// nextAddress alone, so a continuous run keeps it in a register).
+template <Reach reach>
 [[gnu::always_inline]] inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform,
                                           int following);
 
@@ -50,51 +64,62 @@ void forceInterrupt(MachineState& state, Platform& platform);
                                            int following) {
   if (decoded.registerOutOfLimits) [[unlikely]]
     throwOutOfLimits();
-  perform(decoded, state, platform, following);
+  state.nextAddress = perform<Reach::Everything>(decoded, state, platform, following);
+}
+
+// A continuous run learns of a wrapped call stack from the step that wrapped it.
+template <Reach reach>
+[[gnu::always_inline]] inline int withStackMark(int next, const MachineState& state) {
+  if constexpr (reach == Reach::Machine) return state.callStack.wrapped() ? next + kStackWrapped : next;
+  return next;
 }
 
 // One switch over the operation: no virtual call, no allocation, no text built. Forced
 // inline: the loop has one call site, and the call costs a measurable share of a step. Every
 // operation has its case, so the jump needs no range check.
+template <Reach reach>
 inline int perform(const DecodedWord& decoded, MachineState& state, Platform& platform, int following) {
+  constexpr bool kEverything = reach == Reach::Everything;
   MachineState& s = state;
   const DecodedWord& d = decoded;
   const ByteText k = d.operand;
   const int kValue = d.operandValue;
   switch (d.operation) {
     case Operation::Unclaimed:
-      return state.nextAddress;
+      return kEverything ? state.nextAddress : kUnclaimedWord;
+    case Operation::FullStepOnly:
+      return kEverything ? state.nextAddress : kLeaveRun;
 
     case Operation::Jump:
-      return flow::jump(d, s, true, following);
+      return flow::jump(d, true, following);
     case Operation::JumpZ:
-      return flow::jump(d, s, flow::zeroHolds(s), following);
+      return flow::jump(d, flow::zeroHolds(s), following);
     case Operation::JumpNZ:
-      return flow::jump(d, s, flow::notZeroHolds(s), following);
+      return flow::jump(d, flow::notZeroHolds(s), following);
     case Operation::JumpC:
-      return flow::jump(d, s, flow::carryHolds(s), following);
+      return flow::jump(d, flow::carryHolds(s), following);
     case Operation::JumpNC:
-      return flow::jump(d, s, flow::notCarryHolds(s), following);
+      return flow::jump(d, flow::notCarryHolds(s), following);
     case Operation::Call:
-      return flow::call(d, s, true, following);
+      return withStackMark<reach>(flow::call(d, s, true, following), s);
     case Operation::CallZ:
-      return flow::call(d, s, flow::zeroHolds(s), following);
+      return withStackMark<reach>(flow::call(d, s, flow::zeroHolds(s), following), s);
     case Operation::CallNZ:
-      return flow::call(d, s, flow::notZeroHolds(s), following);
+      return withStackMark<reach>(flow::call(d, s, flow::notZeroHolds(s), following), s);
     case Operation::CallC:
-      return flow::call(d, s, flow::carryHolds(s), following);
+      return withStackMark<reach>(flow::call(d, s, flow::carryHolds(s), following), s);
     case Operation::CallNC:
-      return flow::call(d, s, flow::notCarryHolds(s), following);
+      return withStackMark<reach>(flow::call(d, s, flow::notCarryHolds(s), following), s);
     case Operation::Return:
-      return flow::ret(s, true, following);
+      return withStackMark<reach>(flow::ret(s, true, following), s);
     case Operation::ReturnZ:
-      return flow::ret(s, flow::zeroHolds(s), following);
+      return withStackMark<reach>(flow::ret(s, flow::zeroHolds(s), following), s);
     case Operation::ReturnNZ:
-      return flow::ret(s, flow::notZeroHolds(s), following);
+      return withStackMark<reach>(flow::ret(s, flow::notZeroHolds(s), following), s);
     case Operation::ReturnC:
-      return flow::ret(s, flow::carryHolds(s), following);
+      return withStackMark<reach>(flow::ret(s, flow::carryHolds(s), following), s);
     case Operation::ReturnNC:
-      return flow::ret(s, flow::notCarryHolds(s), following);
+      return withStackMark<reach>(flow::ret(s, flow::notCarryHolds(s), following), s);
 
     case Operation::LoadConstant:
       return data::load(d, s, k, following);
@@ -151,26 +176,26 @@ inline int perform(const DecodedWord& decoded, MachineState& state, Platform& pl
       return shift::left(d, s, shift::Entry::Rotate, following);
 
     case Operation::OutputPort:
-      port::output(d, s, platform, k);
-      return state.nextAddress;
+      if constexpr (kEverything) port::output(d, s, platform, k);
+      return kEverything ? state.nextAddress : kLeaveRun;
     case Operation::OutputIndirect:
-      port::output(d, s, platform, s.registers[d.y]);
-      return state.nextAddress;
+      if constexpr (kEverything) port::output(d, s, platform, s.registers[d.y]);
+      return kEverything ? state.nextAddress : kLeaveRun;
     case Operation::InputPort:
-      port::input(d, s, platform, k);
-      return state.nextAddress;
+      if constexpr (kEverything) port::input(d, s, platform, k);
+      return kEverything ? state.nextAddress : kLeaveRun;
     case Operation::InputIndirect:
-      port::input(d, s, platform, s.registers[d.y]);
-      return state.nextAddress;
+      if constexpr (kEverything) port::input(d, s, platform, s.registers[d.y]);
+      return kEverything ? state.nextAddress : kLeaveRun;
 
     case Operation::EnableInterrupt:
       return interrupt::setEnabled(s, true, following);
     case Operation::DisableInterrupt:
       return interrupt::setEnabled(s, false, following);
     case Operation::ReturnInterruptEnable:
-      return interrupt::returnFromInterrupt(s, true);
+      return withStackMark<reach>(interrupt::returnFromInterrupt(s, true), s);
     case Operation::ReturnInterruptDisable:
-      return interrupt::returnFromInterrupt(s, false);
+      return withStackMark<reach>(interrupt::returnFromInterrupt(s, false), s);
   }
   __builtin_unreachable();  // every operation has its case; no range check before the jump
 }

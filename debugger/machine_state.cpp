@@ -8,7 +8,8 @@ namespace {
 constexpr std::array<std::int8_t, 256> makeDigitPositions() {
   std::array<std::int8_t, 256> table{};
   table.fill(-1);
-  for (std::size_t i = 0; i < kHexDigits.size(); ++i) table[static_cast<unsigned char>(kHexDigits[i])] = static_cast<std::int8_t>(i);
+  for (std::size_t i = 0; i < kHexDigits.size(); ++i)
+    table[static_cast<unsigned char>(kHexDigits[i])] = static_cast<std::int8_t>(i);
   return table;
 }
 constexpr auto kDigitPositions = makeDigitPositions();

@@ -65,6 +65,7 @@ class CallStack {
   int slot(int index) const { return slots_.at(index); }
   bool rolledOver() const { return rolledOver_; }
   bool rolledUnder() const { return rolledUnder_; }
+  bool wrapped() const { return rolledOver_ || rolledUnder_; }
   void clearMarks() { rolledOver_ = rolledUnder_ = false; }
 
  private:

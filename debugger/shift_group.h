@@ -1,7 +1,7 @@
 #pragma once
 // The ten shifts and rotates: register X moves by one place, the bit that leaves goes to
-// CARRY, ZERO tells whether the result is 0. Each sets nextAddress to `following`, the
-// address after the current one, and returns it.
+// CARRY, ZERO tells whether the result is 0. Each returns the nextAddress (the caller stores
+// it): `following`, the address after the current one.
 
 #include "decoded_word.h"
 #include "digit_lookup.h"
@@ -16,7 +16,7 @@ inline int storeResult(const DecodedWord& decoded, MachineState& state, int resu
   state.registers[decoded.x] = lookup::byteText(result);
   state.carry = lookup::flagText(carryOut != 0);
   state.zero = lookup::flagText(result == 0);
-  return state.nextAddress = following;
+  return following;
 }
 
 // Right: bit 0 goes to CARRY; bit 7 receives 0, 1, the old bit 7, the old CARRY or bit 0.

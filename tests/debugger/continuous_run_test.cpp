@@ -7,6 +7,7 @@
 
 #include "execution_loop.h"
 #include "expected_dialogue.h"
+#include "fatal_error.h"
 #include "scripted_platform.h"
 
 namespace nuvradbg {
@@ -75,6 +76,73 @@ TEST(ContinuousRun, WithAHintTheStateIsCompleteWhenAWaitingKeyStopsTheRun) {
   EXPECT_EQ(platform.console(), stepDisplay(loadSA05()) + kContinuous + "." + stepDisplay(add));
   EXPECT_EQ(platform.glances(), 1u);
   EXPECT_EQ(state.currentAddress, (ByteText{'0', '2'}));
+}
+
+// Words placed at given addresses; every other address holds 0000 (LOAD s0,00).
+ProgramMemory placed(std::initializer_list<std::pair<int, const char*>> words) {
+  ProgramMemory memory;
+  memory.fill(InstructionWord::from("0000"));
+  for (const auto& [address, word] : words) memory[address] = InstructionWord::from(word);
+  return memory;
+}
+
+Shown step(const char* address, const char* word, const char* text) {
+  Shown shown;
+  shown.address = address;
+  shown.word = word;
+  shown.text = text;
+  return shown;
+}
+
+// P after the first step; the run ends at a warning, the step after it is shown, and the end
+// of input ends the loop.
+struct WarningCase {
+  const char* name;
+  ProgramMemory memory;
+  Shown first;         // the step shown before P
+  std::string afterP;  // the warning and the step shown after it
+};
+
+TEST(ContinuousRun, EndsWithTheWarningsOfTheStepThatWrappedAndShowsTheNextStep) {
+  Shown loadAt00 = step("00", "0000", "LOAD s0,00");
+  Shown jumpFEWithS0At02 = step("00", "81FE", "JUMP FE");
+  jumpFEWithS0At02.registers[0] = "02";
+  const WarningCase cases[] = {
+      // FE LOAD s0,01 and FF ADD s0,01 run continuously; after FF the counter rolls over.
+      {"the word at FF", placed({{0x00, "81FE"}, {0xFE, "0001"}, {0xFF, "4001"}}), step("00", "81FE", "JUMP FE"),
+       kCounterWarning + stepDisplay(jumpFEWithS0At02)},
+      // CALL at FF pushes the address after FF; the RETURN at 10 goes back there.
+      {"a return to the address after FF", placed({{0x00, "81FF"}, {0xFF, "8310"}, {0x10, "8080"}}),
+       step("00", "81FF", "JUMP FF"), kCounterWarning + stepDisplay(step("00", "81FF", "JUMP FF"))},
+      // The first CALL is shown; the fifteenth in the run is the sixteenth push and wraps.
+      {"a full stack", placed({{0x00, "8300"}}), step("00", "8300", "CALL 00"),
+       kStackFullWarning + stepDisplay(step("00", "8300", "CALL 00"))},
+      // RETURN at 01 pops from the empty stack; slot 15 holds 0.
+      {"an empty stack", placed({{0x01, "8080"}}), loadAt00, kStackUnderWarning + stepDisplay(loadAt00)},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform platform;
+    platform.typeKeys("P");
+    MachineState state;
+    runExecutionLoop(c.memory, state, platform);
+    EXPECT_EQ(platform.console(), stepDisplay(c.first) + kContinuous + c.afterP);
+  }
+}
+
+TEST(ContinuousRun, AWordWithABadRegisterDigitFailsWhenTheRunReachesIt) {
+  // 01 is ADD s0,sG: G is no hex digit.
+  const ProgramMemory memory = placed({{0x01, "C0G4"}});
+  ScriptedPlatform platform;
+  platform.typeKeys("P");
+  MachineState state;
+  try {
+    runExecutionLoop(memory, state, platform);
+    FAIL() << "no failure";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::OutOfLimits);
+  }
+  EXPECT_EQ(platform.console(), stepDisplay(step("00", "0000", "LOAD s0,00")) + kContinuous);
 }
 
 }  // namespace
