@@ -1,7 +1,9 @@
 #include "syntax_checker.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -83,6 +85,24 @@ std::span<const std::uint8_t> keywordsBeginningWith(char letter) {
   if (letter < 'A' || letter > 'Z') return {};
   const KeywordsOfLetter& keywords = kKeywordsByLetter[static_cast<std::size_t>(letter - 'A')];
   return {keywords.numbers.data(), keywords.count};
+}
+
+// Every keyword's characters as one number, as they lie in memory (unused bytes zero), so a
+// table field holding a keyword is compared with an entry in one step.
+constexpr std::size_t kLongestKeyword = 8;
+constexpr auto kPackedKeywords = [] {
+  std::array<std::uint64_t, kKeywords.size()> packed{};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    std::array<char, kLongestKeyword> bytes{};
+    for (std::size_t j = 0; j < kKeywords[i].name.size(); ++j)
+      bytes.at(j) = kKeywords[i].name[j];  // at: too long, no constant
+    packed[i] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return packed;
+}();
+
+bool isMnemonicGroup(Group group) {
+  return group != Group::AddressDirective && group != Group::ConstantDirective && group != Group::PreloadDirective;
 }
 
 constexpr std::array<std::string_view, 4> kConditions{"C", "NC", "Z", "NZ"};
@@ -315,10 +335,22 @@ bool isMnemonic(std::string_view keyword) {
   if (keyword.empty()) return false;
   for (const std::uint8_t number : keywordsBeginningWith(keyword.front())) {
     const Keyword& entry = kKeywords[number];
-    if (entry.name == keyword) {
-      return entry.group != Group::AddressDirective && entry.group != Group::ConstantDirective &&
-             entry.group != Group::PreloadDirective;
-    }
+    if (entry.name == keyword) return isMnemonicGroup(entry.group);
+  }
+  return false;
+}
+
+bool isMnemonic(const FieldText& keyword) {
+  const std::size_t size = keyword.size();
+  if (size == 0 || size > kLongestKeyword || !keyword.isInline()) return isMnemonic(keyword.view());
+  char bytes[FieldText::kInlineBytes];
+  keyword.copyInlineTo(bytes);
+  for (std::size_t i = size; i < kLongestKeyword; ++i) bytes[i] = 0;
+  std::uint64_t packed;
+  std::memcpy(&packed, bytes, sizeof packed);
+  for (const std::uint8_t number : keywordsBeginningWith(bytes[0])) {
+    if (kPackedKeywords[number] == packed && kKeywords[number].name.size() == size)
+      return isMnemonicGroup(kKeywords[number].group);
   }
   return false;
 }
