@@ -101,6 +101,17 @@ constexpr auto kPackedKeywords = [] {
   return packed;
 }();
 
+// For every length 0 to 8, the number whose bytes of a text of that length are all ones.
+constexpr auto kTextMasks = [] {
+  std::array<std::uint64_t, kLongestKeyword + 1> masks{};
+  for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
+    std::array<unsigned char, kLongestKeyword> bytes{};
+    for (std::size_t j = 0; j < length; ++j) bytes[j] = 0xFF;
+    masks[length] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return masks;
+}();
+
 bool isMnemonicGroup(Group group) {
   return group != Group::AddressDirective && group != Group::ConstantDirective && group != Group::PreloadDirective;
 }
@@ -345,9 +356,9 @@ bool isMnemonic(const FieldText& keyword) {
   if (size == 0 || size > kLongestKeyword || !keyword.isInline()) return isMnemonic(keyword.view());
   char bytes[FieldText::kInlineBytes];
   keyword.copyInlineTo(bytes);
-  for (std::size_t i = size; i < kLongestKeyword; ++i) bytes[i] = 0;
   std::uint64_t packed;
   std::memcpy(&packed, bytes, sizeof packed);
+  packed &= kTextMasks[size];  // the bytes beyond the text are left over from earlier texts
   for (const std::uint8_t number : keywordsBeginningWith(bytes[0])) {
     if (kPackedKeywords[number] == packed && kKeywords[number].name.size() == size)
       return isMnemonicGroup(kKeywords[number].group);
