@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "field_text.h"
 #include "short_copy.h"
@@ -61,6 +62,19 @@ class LineCursor {
 
 class LineBuffer {
  public:
+  LineBuffer() = default;
+  // A buffer moved from is left empty and without room, ready for use again.
+  LineBuffer(LineBuffer&& other) noexcept
+      : data_(std::move(other.data_)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  LineBuffer& operator=(LineBuffer&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
+
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   // Room for `capacity` characters in all, taken now.

@@ -45,6 +45,23 @@ TEST(LineBuffer, EveryShortLengthOfPieceAndBlanksKeepsItsCharacters) {
   }
 }
 
+// A buffer whose storage was moved to another must not keep the size or room of that storage.
+TEST(LineBuffer, MovedFromBufferIsEmptyAndUsable) {
+  LineBuffer first;
+  first << std::string(5000, 'x');
+  LineBuffer second(std::move(first));
+  EXPECT_EQ(second.size(), 5000u);
+  EXPECT_TRUE(first.empty());  // NOLINT: moved from on purpose
+  first << "again";
+  EXPECT_EQ(first.view(), "again");
+  LineBuffer third;
+  third = std::move(second);
+  EXPECT_TRUE(second.empty());  // NOLINT: moved from on purpose
+  second << "and again";
+  EXPECT_EQ(second.view(), "and again");
+  EXPECT_EQ(third.view(), std::string(5000, 'x'));
+}
+
 // A field kept in place is moved as its whole 16 bytes: the bytes beyond its text must not
 // show, neither between pieces nor at the end, for texts on both sides of the inline bound.
 TEST(LineBuffer, FieldPiecesGiveExactlyTheirText) {

@@ -61,10 +61,16 @@ std::string numbered(char prefix, int number) {
   return text;
 }
 
-// One block is kept from file to file; two files written at once must still each get only
-// their own lines, also for a file begun after another ended.
+// One block is kept from file to file; files written at once after one that gave its block
+// back must still each get only their own lines, and so must a file begun after those ended.
 TEST(FileLines, FilesWrittenAtOnceOrOneAfterTheOtherKeepTheirOwnLines) {
-  RecordingFile first, second, third;
+  RecordingFile earlier, first, second, third;
+  {
+    FileLines lines(earlier);
+    lines.writeLine("earlier");
+    lines.flush();
+  }
+  EXPECT_EQ(earlier.content(), "earlier\r\n");
   std::string expectedA, expectedB;
   {
     FileLines a(first);
