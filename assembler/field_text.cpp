@@ -75,4 +75,24 @@ void FieldText::assignWithBlocks(std::string_view text) {
   if (hadBlock) releaseLongText(oldBlock);
 }
 
+void ShortFieldText::assignWithBlock(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::bad_alloc();
+  const char* const oldBlock = onHeap() ? heapBlock() : nullptr;  // freed last: text may lie in it
+  if (text.size() <= kInlineCapacity) {
+    copyCharacters(bytes_, text.data(), text.size());
+    bytes_[kTagByte] = static_cast<char>(text.size());
+  } else {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    char* const block = new char[sizeof size + size];
+    if (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block)) >> (8 * kTagByte) != 0) {  // not in 7 bytes
+      delete[] block;
+      throw std::bad_alloc();
+    }
+    std::memcpy(block, &size, sizeof size);
+    std::memcpy(block + sizeof size, text.data(), size);
+    setHeapBlock(block);
+  }
+  delete[] oldBlock;
+}
+
 }  // namespace nuvrasm

@@ -132,4 +132,113 @@ class FieldText {
 
 static_assert(sizeof(FieldText) == 16);
 
+// The text of a field that is nearly always a few characters (an address, a word, an operand
+// kind, a constant's value): up to 7 characters in its 8 bytes, so a row is 24 bytes shorter
+// and the table touches fewer pages. A longer text, which the passes never produce, is kept in
+// a block of its own that begins with its length; the block's address takes the other seven
+// bytes (an address of the program's own storage fits in 56 bits).
+class ShortFieldText {
+ public:
+  static constexpr std::size_t kInlineCapacity = 7;
+  static constexpr std::size_t kInlineBytes = kInlineCapacity + 1;
+
+  ShortFieldText() noexcept { bytes_[kTagByte] = 0; }
+  explicit ShortFieldText(std::string_view text) : ShortFieldText() { assign(text); }
+  ShortFieldText(const ShortFieldText& other) : ShortFieldText() { assign(other.view()); }
+  ShortFieldText(ShortFieldText&& other) noexcept : ShortFieldText() { takeFrom(other); }
+  ~ShortFieldText() { releaseBlock(); }
+
+  ShortFieldText& operator=(const ShortFieldText& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+  ShortFieldText& operator=(ShortFieldText&& other) noexcept {
+    if (this != &other) {
+      releaseBlock();
+      takeFrom(other);
+    }
+    return *this;
+  }
+  ShortFieldText& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  ShortFieldText& operator=(const char* text) { return *this = std::string_view(text); }
+
+  // Replaces the text; `text` may be (a part of) this field's own text.
+  void assign(std::string_view text) {
+    if (text.size() > kInlineCapacity || onHeap()) return assignWithBlock(text);
+    copyCharacters(bytes_, text.data(), text.size());  // may be a part of this text: see short_copy.h
+    bytes_[kTagByte] = static_cast<char>(text.size());
+  }
+  void clear() noexcept {
+    releaseBlock();
+    bytes_[kTagByte] = 0;
+  }
+
+  std::string_view view() const noexcept {
+    if (!onHeap()) return {bytes_, static_cast<std::size_t>(bytes_[kTagByte])};
+    const char* const block = heapBlock();
+    std::uint32_t size;
+    std::memcpy(&size, block, sizeof size);
+    return {block + sizeof size, size};
+  }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like std::string
+
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return onHeap() ? view().size() : static_cast<std::size_t>(bytes_[kTagByte]); }
+  bool empty() const noexcept { return bytes_[kTagByte] == 0; }  // a text in a block is never empty
+  char operator[](std::size_t index) const noexcept { return view()[index]; }
+  char front() const noexcept { return view().front(); }
+  char back() const noexcept { return view().back(); }
+  auto begin() const noexcept { return view().begin(); }
+  auto end() const noexcept { return view().end(); }
+
+  bool isInline() const noexcept { return !onHeap(); }
+  // For an inline text: copies the field's whole 8 bytes to `to` in one move, the text first,
+  // and returns the text's length.
+  std::size_t copyInlineTo(char* to) const noexcept {
+    std::memcpy(to, bytes_, sizeof bytes_);
+    return static_cast<std::size_t>(bytes_[kTagByte]);
+  }
+
+  friend bool operator==(const ShortFieldText& field, std::string_view text) noexcept { return field.view() == text; }
+  friend bool operator==(const ShortFieldText& a, const ShortFieldText& b) noexcept { return a.view() == b.view(); }
+  template <typename Stream>
+  requires requires(Stream& out, std::string_view text) { out << text; }
+  friend Stream& operator<<(Stream& out, const ShortFieldText& field) {
+    out << field.view();
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kTagByte = kInlineCapacity;  // the inline length, or kOnHeap
+  static constexpr char kOnHeap = -1;
+
+  bool onHeap() const noexcept { return bytes_[kTagByte] == kOnHeap; }
+  void assignWithBlock(std::string_view text);
+  // The block's address, kept in bytes 0 to 6, lowest byte first.
+  const char* heapBlock() const noexcept {
+    std::uint64_t address = 0;
+    for (std::size_t i = kTagByte; i-- > 0;) address = (address << 8) | static_cast<unsigned char>(bytes_[i]);
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address));
+  }
+  void setHeapBlock(const char* block) noexcept {
+    auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(block));
+    for (std::size_t i = 0; i < kTagByte; ++i, address >>= 8) bytes_[i] = static_cast<char>(address & 0xFF);
+    bytes_[kTagByte] = kOnHeap;
+  }
+  void releaseBlock() noexcept {
+    if (onHeap()) delete[] heapBlock();
+  }
+  void takeFrom(ShortFieldText& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.bytes_[kTagByte] = 0;
+  }
+
+  alignas(8) char bytes_[kInlineBytes];
+};
+
+static_assert(sizeof(ShortFieldText) == 8);
+
 }  // namespace nuvrasm

@@ -153,7 +153,7 @@ LabelValues::LabelValues(const LineTable& lines, const ConstantTable& constants)
 }
 
 std::string_view LabelValues::value(std::string_view label) const {
-  const FieldText* const* found = values_.find(label);
+  const ShortFieldText* const* found = values_.find(label);
   return found == nullptr ? std::string_view{} : (*found)->view();
 }
 

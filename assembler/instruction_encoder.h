@@ -25,7 +25,7 @@ class LabelValues {
 
  private:
   // Every constant and every labelled row, and the empty name.
-  NameIndex<const FieldText*, ConstantTable::kCapacity + LineTable::kCapacity + 1> values_;
+  NameIndex<const ShortFieldText*, ConstantTable::kCapacity + LineTable::kCapacity + 1> values_;
 };
 
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants);

@@ -37,6 +37,12 @@ class LineCursor {
     at_ += field.copyInlineTo(at_);
     return *this;
   }
+  LineCursor& operator<<(const ShortFieldText& field) {
+    if (!field.isInline()) return *this << field.view();
+    static_assert(ShortFieldText::kInlineBytes <= kScratch);
+    at_ += field.copyInlineTo(at_);
+    return *this;
+  }
   LineCursor& operator<<(char c) {
     *at_++ = c;
     return *this;
@@ -91,6 +97,7 @@ class LineBuffer {
 
   LineBuffer& operator<<(std::string_view text) { return append(text.size(), text); }
   LineBuffer& operator<<(const FieldText& field) { return append(field.size(), field); }
+  LineBuffer& operator<<(const ShortFieldText& field) { return append(field.size(), field); }
   LineBuffer& operator<<(char c) { return append(1, c); }
   // `count` blanks.
   void appendBlanks(std::size_t count) {

@@ -9,17 +9,18 @@
 
 namespace nuvrasm {
 
-// One non-empty source line and what the passes make of it; every field is text (FieldText:
-// short texts held in place, so the 600 rows stay compact).
+// One non-empty source line and what the passes make of it; every field is text (FieldText,
+// or ShortFieldText for the fields of a few characters: short texts held in place, so the 600
+// rows stay compact).
 struct SourceLine {
-  FieldText address;       // pass 2: two hex digits, or two blanks beyond FF
-  FieldText code;          // pass 5: the InstructionWord, or "" for a row without a word
-  FieldText label;         // pass 1 (as written), trimmed by pass 2
-  FieldText keyword;       // pass 1: one of the 29 keywords in upper case, or ""
-  FieldText operand1;      // pass 1; a CONSTANT label is trimmed by pass 3
-  FieldText operand2;      // pass 1 raw, normalised by pass 3
-  FieldText operand2Kind;  // pass 3: "k", "sY", "(sY)", "label" or ""
-  FieldText comment;       // pass 1: text after the first semicolon, as written
+  ShortFieldText address;       // pass 2: two hex digits, or two blanks beyond FF
+  ShortFieldText code;          // pass 5: the InstructionWord, or "" for a row without a word
+  FieldText label;              // pass 1 (as written), trimmed by pass 2
+  FieldText keyword;            // pass 1: one of the 29 keywords in upper case, or ""
+  FieldText operand1;           // pass 1; a CONSTANT label is trimmed by pass 3
+  FieldText operand2;           // pass 1 raw, normalised by pass 3
+  ShortFieldText operand2Kind;  // pass 3: "k", "sY", "(sY)", "label" or ""
+  FieldText comment;            // pass 1: text after the first semicolon, as written
 };
 
 // Rows numbered 1 to kCapacity; rows() is n, the number in use.
@@ -50,7 +51,7 @@ class LineTable {
 
 struct Constant {
   FieldText label;
-  FieldText value;  // two upper-case hex digits
+  ShortFieldText value;  // two upper-case hex digits
 };
 
 // Entries numbered 1 to kCapacity in the order of the CONSTANT rows; entries() is m.

@@ -63,6 +63,39 @@ TEST(FieldText, CopiesAndMovesKeepTheText) {
   }
 }
 
+// ShortFieldText holds up to 7 characters in place and a longer text in a block whose address
+// shares the field with the length byte: both sides of that bound, a part of its own text,
+// copies and moves must keep every character.
+TEST(ShortFieldText, KeepsTextsOnBothSidesOfItsBoundThroughAssignCopyAndMove) {
+  const std::string seven = "C3A0 k!", eight = "(sY) 8ch", longText = "  a word far longer than seven  ";
+  for (const std::string& text : {std::string(), std::string("00"), seven, eight, longText}) {
+    ShortFieldText field;
+    field = "leftover";  // a block first, so each assignment also replaces one
+    field = text;
+    EXPECT_EQ(field, text);
+    EXPECT_EQ(field.size(), text.size());
+    EXPECT_EQ(field.empty(), text.empty());
+    ShortFieldText copy(field);
+    ShortFieldText moved(std::move(copy));
+    EXPECT_EQ(moved, text);
+    EXPECT_TRUE(copy.empty());  // NOLINT: moved from on purpose
+    ShortFieldText assigned;
+    assigned = moved;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned, text);
+  }
+  const struct {
+    std::string text;
+    std::size_t from, length;
+  } parts[] = {{longText, 2, longText.size() - 4}, {longText, 2, 7}, {longText, 3, 8}, {" 45 ", 1, 2}};
+  for (const auto& c : parts) {
+    ShortFieldText field;
+    field = c.text;
+    field = std::string_view(field).substr(c.from, c.length);
+    EXPECT_EQ(field, c.text.substr(c.from, c.length));
+  }
+}
+
 // Long texts share chunks and each chunk is given back when its last text goes: texts that
 // outlive their neighbours, texts replaced in place and texts on both sides of the shared
 // bound (1024) must all keep their characters (the sanitizer build sees any use after a free).
