@@ -13,7 +13,34 @@
 
 namespace nuvrasm {
 
-class FieldText {
+// The reading side that both field texts share, in terms of the text's own view() (and of
+// size() and empty(), which each keeps cheap in its own way).
+template <class Text>
+class FieldTextReading {
+ public:
+  operator std::string_view() const noexcept { return text().view(); }  // NOLINT: reads like std::string
+  const char* data() const noexcept { return text().view().data(); }
+  char operator[](std::size_t index) const noexcept { return text().view()[index]; }
+  char front() const noexcept { return text().view().front(); }
+  char back() const noexcept { return text().view().back(); }
+  auto begin() const noexcept { return text().view().begin(); }
+  auto end() const noexcept { return text().view().end(); }
+
+  friend bool operator==(const Text& field, std::string_view other) noexcept { return field.view() == other; }
+  friend bool operator==(const Text& a, const Text& b) noexcept { return a.view() == b.view(); }
+  // For test output and diagnostics; any stream that takes a std::string_view.
+  template <typename Stream>
+  requires requires(Stream& out, std::string_view view) { out << view; }
+  friend Stream& operator<<(Stream& out, const Text& field) {
+    out << field.view();
+    return out;
+  }
+
+ private:
+  const Text& text() const noexcept { return static_cast<const Text&>(*this); }
+};
+
+class FieldText : public FieldTextReading<FieldText> {
  public:
   static constexpr std::size_t kInlineCapacity = 15;
 
@@ -56,20 +83,12 @@ class FieldText {
     const Block block = heapBlock();
     return {block.data, block.size};
   }
-  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like std::string
-
-  const char* data() const noexcept { return view().data(); }
   std::size_t size() const noexcept {
     const signed char tag = static_cast<signed char>(bytes_[kTagByte]);
     return tag >= 0 ? static_cast<std::size_t>(tag) : heapBlock().size;
   }
   // A text in a block is longer than kInlineCapacity, so only an inline text can be empty.
   bool empty() const noexcept { return bytes_[kTagByte] == 0; }
-  char operator[](std::size_t index) const noexcept { return view()[index]; }
-  char front() const noexcept { return view().front(); }
-  char back() const noexcept { return view().back(); }
-  auto begin() const noexcept { return view().begin(); }
-  auto end() const noexcept { return view().end(); }
 
   // Whether the text is kept in the field itself (up to kInlineCapacity characters).
   bool isInline() const noexcept { return !onHeap(); }
@@ -80,16 +99,6 @@ class FieldText {
     return static_cast<std::size_t>(bytes_[kTagByte]);
   }
   static constexpr std::size_t kInlineBytes = kInlineCapacity + 1;
-
-  friend bool operator==(const FieldText& field, std::string_view text) noexcept { return field.view() == text; }
-  friend bool operator==(const FieldText& a, const FieldText& b) noexcept { return a.view() == b.view(); }
-  // For test output and diagnostics; any stream that takes a std::string_view.
-  template <typename Stream>
-  requires requires(Stream& out, std::string_view text) { out << text; }
-  friend Stream& operator<<(Stream& out, const FieldText& field) {
-    out << field.view();
-    return out;
-  }
 
  private:
   // A longer text: where it is, its length and, for a text in a shared chunk, its distance
@@ -137,7 +146,7 @@ static_assert(sizeof(FieldText) == 16);
 // and the table touches fewer pages. A longer text, which the passes never produce, is kept in
 // a block of its own that begins with its length; the block's address takes the other seven
 // bytes (an address of the program's own storage fits in 56 bits).
-class ShortFieldText {
+class ShortFieldText : public FieldTextReading<ShortFieldText> {
  public:
   static constexpr std::size_t kInlineCapacity = 7;
   static constexpr std::size_t kInlineBytes = kInlineCapacity + 1;
@@ -183,16 +192,8 @@ class ShortFieldText {
     std::memcpy(&size, block, sizeof size);
     return {block + sizeof size, size};
   }
-  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads like std::string
-
-  const char* data() const noexcept { return view().data(); }
   std::size_t size() const noexcept { return onHeap() ? view().size() : static_cast<std::size_t>(bytes_[kTagByte]); }
   bool empty() const noexcept { return bytes_[kTagByte] == 0; }  // a text in a block is never empty
-  char operator[](std::size_t index) const noexcept { return view()[index]; }
-  char front() const noexcept { return view().front(); }
-  char back() const noexcept { return view().back(); }
-  auto begin() const noexcept { return view().begin(); }
-  auto end() const noexcept { return view().end(); }
 
   bool isInline() const noexcept { return !onHeap(); }
   // For an inline text: copies the field's whole 8 bytes to `to` in one move, the text first,
@@ -200,15 +201,6 @@ class ShortFieldText {
   std::size_t copyInlineTo(char* to) const noexcept {
     std::memcpy(to, bytes_, sizeof bytes_);
     return static_cast<std::size_t>(bytes_[kTagByte]);
-  }
-
-  friend bool operator==(const ShortFieldText& field, std::string_view text) noexcept { return field.view() == text; }
-  friend bool operator==(const ShortFieldText& a, const ShortFieldText& b) noexcept { return a.view() == b.view(); }
-  template <typename Stream>
-  requires requires(Stream& out, std::string_view text) { out << text; }
-  friend Stream& operator<<(Stream& out, const ShortFieldText& field) {
-    out << field.view();
-    return out;
   }
 
  private:
