@@ -42,6 +42,11 @@ void MemoryPlatform::writeLine(std::string_view line) {
   console.push_back('\n');
 }
 
+void MemoryPlatform::writeDiagnostic(std::string_view line) {
+  diagnostics.append(line);
+  diagnostics.push_back('\n');
+}
+
 bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }
 
 std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {

@@ -13,6 +13,7 @@ class MemoryPlatform : public Platform {
  public:
   std::map<std::string, std::string> files;  // name -> content, written through as it comes
   std::string console;                       // every console line, each ended by "\n"
+  std::string diagnostics;                   // every standard-error line, each ended by "\n"
 
   // Planted failures: the Unexpected code thrown when the named file is opened, created,
   // written to or closed.
@@ -22,6 +23,7 @@ class MemoryPlatform : public Platform {
   std::map<std::string, int> closeFailures;
 
   void writeLine(std::string_view line) override;
+  void writeDiagnostic(std::string_view line) override;
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;

@@ -39,6 +39,9 @@ class Platform {
   virtual ~Platform() = default;
   // One console line; the line feed is added by the platform.
   virtual void writeLine(std::string_view line) = 0;
+  // One diagnostics line on standard error, for editors and build tools; the line feed is added
+  // by the platform. A standard error that cannot be written changes nothing else.
+  virtual void writeDiagnostic(std::string_view line) = 0;
   virtual bool exists(const std::string& name) = 0;
   // Opens for reading; a missing file throws FileNotFound, other failures Unexpected.
   virtual std::unique_ptr<InputFile> openInput(const std::string& name) = 0;

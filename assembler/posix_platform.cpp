@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/diagnostic_line.h"
 #include "fatal_error.h"
 
 namespace nuvrasm {
@@ -24,10 +25,7 @@ constexpr std::size_t kConsoleBufferSize = 8 * 1024;
 // lines and written at once: copying it would only touch more pages.
 constexpr std::size_t kDirectWriteSize = 1024;
 
-[[noreturn]] void throwFailure(int errorNumber) {
-  if (errorNumber == ENOMEM) throw FatalError::outOfMemory();
-  throw FatalError::unexpected(failureCode(errorNumber));
-}
+[[noreturn]] void throwFailure(int errorNumber) { throw FatalError::fromSystem(errorNumber); }
 
 // Writes all bytes, retrying after interruptions; false with errno set on failure.
 bool writeAll(int descriptor, std::string_view bytes) {
@@ -174,28 +172,6 @@ class PosixOutputFile : public OutputFile {
 
 }  // namespace
 
-int failureCode(int errorNumber) {
-  switch (errorNumber) {
-    case ENOSPC:
-    case EDQUOT:
-      return code::kDiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return code::kBadFileName;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return code::kAccessDenied;
-    case ENOENT:
-    case ENOTDIR:
-      return code::kPathNotFound;
-    default:
-      return code::kFileFailure;
-  }
-}
-
 PosixPlatform::PosixPlatform() { console_.reserve(kConsoleBufferSize + LineCursor::kScratch); }
 
 PosixPlatform::~PosixPlatform() { flush(); }
@@ -207,6 +183,8 @@ void PosixPlatform::writeLine(std::string_view line) {
   out << line << '\n';
   console_.close(out);
 }
+
+void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
 
 bool PosixPlatform::flush() {
   if (!console_.empty() && !writeAll(STDOUT_FILENO, console_.view())) consoleFailed_ = true;

@@ -18,6 +18,7 @@ class PosixPlatform : public Platform {
   ~PosixPlatform() override;
 
   void writeLine(std::string_view line) override;
+  void writeDiagnostic(std::string_view line) override;
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
@@ -29,8 +30,5 @@ class PosixPlatform : public Platform {
   LineBuffer console_;
   bool consoleFailed_ = false;
 };
-
-// The failure code for an errno of the file system (ENOSPC -> 61, EACCES -> 70, ...).
-int failureCode(int errorNumber);
 
 }  // namespace nuvrasm

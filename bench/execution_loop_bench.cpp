@@ -68,6 +68,7 @@ class DiscardingPlatform : public nuvradbg::Platform {
     if (keyHint) keyHint_ = &noKey_;
   }
   void write(std::string_view text) override { written_ += text.size(); }
+  void writeDiagnostic(std::string_view) override {}
   std::optional<std::string> waitKey() override { return std::nullopt; }
   std::optional<std::string> pollKey() override { return std::nullopt; }
   std::optional<std::string> readReply() override { return std::nullopt; }

@@ -9,28 +9,6 @@
 
 namespace nuvradbg {
 
-int fileFailureCode(int errnoValue) {
-  switch (errnoValue) {
-    case ENOSPC:
-    case EDQUOT:
-      return code::kDiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return code::kBadFileName;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return code::kAccessDenied;
-    case ENOTDIR:
-    case ENOENT:  // reached here only for a directory part of the path
-      return code::kPathNotFound;
-    default:
-      return code::kFileFailure;
-  }
-}
-
 void InputBuffer::consume(std::size_t count) {
   start_ += count;
   if (start_ >= data_.size()) {
@@ -69,7 +47,7 @@ std::size_t InputBuffer::fill(bool mayWait) {
     }
     data_.resize(old);
     ended_ = true;
-    if (got < 0 && onError_ == OnReadError::Throw) throw FatalError::unexpected(fileFailureCode(error));
+    if (got < 0 && onError_ == OnReadError::Throw) throw FatalError::fromSystem(error);
     return 0;
   }
 }

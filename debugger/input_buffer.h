@@ -49,7 +49,4 @@ class InputBuffer {
   bool ended_ = false;
 };
 
-// The failure code of a file that could not be opened or read, from its errno.
-int fileFailureCode(int errnoValue);
-
 }  // namespace nuvradbg

@@ -30,6 +30,10 @@ class Platform {
     write("\n");
   }
 
+  // One diagnostics line on standard error, for editors and build tools; the line feed is added
+  // by the platform. A standard error that cannot be written changes nothing else.
+  virtual void writeDiagnostic(std::string_view line) = 0;
+
   // Waits for the next key (its bytes, letters as typed); nullopt when the input has ended.
   // Everything written before is flushed first.
   virtual std::optional<std::string> waitKey() = 0;

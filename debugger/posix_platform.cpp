@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/diagnostic_line.h"
 #include "fatal_error.h"
 #include "program_file.h"
 #include "system_platform.h"
@@ -54,9 +55,10 @@ class LineModeScope {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(int inputFd, int outputFd)
+PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
+      errorFd_(errorFd),
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
@@ -96,7 +98,7 @@ void PosixPlatform::flush() {
     if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK) && waitWritable(outputFd_)) continue;
     outputBroken_ = true;
     out_.clear();
-    throw FatalError::unexpected(fileFailureCode(written < 0 ? error : EIO));
+    throw FatalError::fromSystem(written < 0 ? error : EIO);
   }
   out_.clear();
 }
@@ -185,6 +187,10 @@ bool PosixPlatform::exists(const std::string& name) { return fileExists(name); }
 
 std::unique_ptr<LineReader> PosixPlatform::openProgram(const std::string& name) { return openProgramFile(name); }
 
-std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<PosixPlatform>(STDIN_FILENO, STDOUT_FILENO); }
+void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(errorFd_, line); }
+
+std::unique_ptr<Platform> makeSystemPlatform() {
+  return std::make_unique<PosixPlatform>(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+}
 
 }  // namespace nuvradbg

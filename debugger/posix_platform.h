@@ -23,12 +23,14 @@ namespace nuvradbg {
 
 class PosixPlatform : public Platform {
  public:
-  PosixPlatform(int inputFd, int outputFd);
+  // Diagnostics lines go to errorFd.
+  PosixPlatform(int inputFd, int outputFd, int errorFd = 2);
   ~PosixPlatform() override;
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   void write(std::string_view text) override;
+  void writeDiagnostic(std::string_view line) override;
   std::optional<std::string> waitKey() override;
   std::optional<std::string> pollKey() override;
   std::optional<std::string> readReply() override;
@@ -52,6 +54,7 @@ class PosixPlatform : public Platform {
 
   int inputFd_;
   int outputFd_;
+  int errorFd_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
   InputBuffer keys_;

@@ -46,7 +46,7 @@ std::string directoryPart(const std::string& name) {
 FatalError openFailure(const std::string& name, int error) {
   // ENOENT means a missing file only when the directory that should hold it is there.
   if (error == ENOENT && isDirectory(directoryPart(name))) return FatalError::fileNotFound();
-  return FatalError::unexpected(fileFailureCode(error));
+  return FatalError::fromSystem(error, name);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ std::unique_ptr<LineReader> openProgramFile(const std::string& name) {
   if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
-    throw FatalError::unexpected(fileFailureCode(error));
+    throw FatalError::fromSystem(error, name);
   }
   return std::make_unique<FileLineReader>(fd);
 }

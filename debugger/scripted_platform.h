@@ -42,6 +42,8 @@ class ScriptedPlatform : public Platform {
   void setGlanceLimit(std::uint64_t limit) { glanceLimit_ = limit; }
 
   const std::string& console() const { return console_; }
+  // Every standard-error line, each ended by "\n".
+  const std::string& diagnostics() const { return diagnostics_; }
   std::uint64_t glances() const { return glances_; }
   // Lines handed out by the reader of the named file, over all its openings.
   int linesRead(const std::string& name) const;
@@ -49,6 +51,10 @@ class ScriptedPlatform : public Platform {
   const std::string& openedName() const { return openedName_; }
 
   void write(std::string_view text) override { console_ += text; }
+  void writeDiagnostic(std::string_view line) override {
+    diagnostics_ += line;
+    diagnostics_ += '\n';
+  }
   std::optional<std::string> waitKey() override;
   std::optional<std::string> pollKey() override;
   std::optional<std::string> readReply() override;
@@ -65,6 +71,7 @@ class ScriptedPlatform : public Platform {
   std::map<std::string, FatalError> failures_;
   std::map<std::string, int> linesRead_;
   std::string console_;
+  std::string diagnostics_;
   std::string openedName_;
   std::uint64_t glances_ = 0;
   std::uint64_t glanceLimit_ = 10'000'000;

@@ -28,14 +28,6 @@ std::pair<FailureKind, int> failureOf(const std::function<void()>& call) {
 const std::pair<FailureKind, int> kMissingFile{FailureKind::FileNotFound, 53};
 std::pair<FailureKind, int> unexpected(int code) { return {FailureKind::Unexpected, code}; }
 
-TEST(PosixPlatform, FileSystemErrorsMapToTheirCodes) {
-  const std::pair<int, int> cases[] = {
-      {ENOSPC, 61}, {EDQUOT, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},  {EILSEQ, 64}, {EACCES, 70}, {EPERM, 70},
-      {EROFS, 70},  {ETXTBSY, 70}, {ENOENT, 76},       {ENOTDIR, 76}, {EISDIR, 75}, {EIO, 75},    {EBADF, 75},
-  };
-  for (const auto& [errorNumber, code] : cases) EXPECT_EQ(failureCode(errorNumber), code) << errorNumber;
-}
-
 TEST(PosixPlatform, ReadsEveryByteAcrossBufferRefills) {
   ScopedTempDir dir;
   std::string bytes;

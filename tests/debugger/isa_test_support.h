@@ -21,6 +21,7 @@ class ConsoleScript : public Platform {
   std::deque<std::string> replies;  // running out of them is the end of input
 
   void write(std::string_view text) override { console += text; }
+  void writeDiagnostic(std::string_view) override {}
   std::optional<std::string> waitKey() override { return std::nullopt; }
   std::optional<std::string> pollKey() override { return std::nullopt; }
   std::optional<std::string> readReply() override {

@@ -107,14 +107,6 @@ TEST_F(ProgramFile, AccessDeniedIs70) {
   EXPECT_EQ(openFailure(writeOnly), std::make_pair(FailureKind::Unexpected, 70));
 }
 
-TEST(FileFailureCode, ErrnoValuesGroupIntoTheCodes) {
-  const std::pair<int, int> cases[] = {
-      {ENOSPC, 61}, {EDQUOT, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64}, {EILSEQ, 64}, {EACCES, 70}, {EPERM, 70},
-      {EROFS, 70},  {ETXTBSY, 70}, {ENOTDIR, 76},      {EISDIR, 75}, {EIO, 75},    {ELOOP, 75},  {EMFILE, 75},
-  };
-  for (const auto& [error, code] : cases) EXPECT_EQ(fileFailureCode(error), code) << error;
-}
-
 TEST_F(ProgramFile, ExistsForFilesAndDirectoriesOnly) {
   dir.write("p.coe", "");
   EXPECT_TRUE(fileExists(path("p.coe")));

@@ -1,0 +1,27 @@
+#include "diagnostic_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace nuvra {
+
+void writeDiagnosticLine(int descriptor, std::string_view line) {
+  std::string text;
+  try {
+    text.reserve(line.size() + 1);
+    text.append(line).push_back('\n');
+  } catch (...) {
+    return;  // no storage for a diagnostics line: the console block still says it all
+  }
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace nuvra

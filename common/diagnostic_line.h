@@ -1,0 +1,14 @@
+#pragma once
+// Writing one diagnostics line to standard error (or another descriptor), the same for both
+// programs. Nothing is buffered, so a line is out before the run goes on; a failed write is
+// dropped, since a standard error that cannot be written must change nothing else.
+
+#include <string_view>
+
+namespace nuvra {
+
+// Writes `line` and a line feed to `descriptor` in one write where it can, retrying after
+// interruptions and short writes; gives up quietly on any other failure.
+void writeDiagnosticLine(int descriptor, std::string_view line);
+
+}  // namespace nuvra
