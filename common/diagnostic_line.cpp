@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace nuvra {
@@ -23,5 +24,15 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
 }
+
+std::string failureLine(std::string_view program, std::string_view subject, std::string_view text) {
+  std::string line(program);
+  line += ": ";
+  if (!subject.empty()) line.append(subject).append(": ");
+  line += text;
+  return line;
+}
+
+std::string systemErrorText(int errnoValue) { return std::strerror(errnoValue); }
 
 }  // namespace nuvra

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 namespace nuvra {
@@ -23,6 +24,12 @@ TEST(DiagnosticLine, WritesTheLineAndALineFeed) {
   ::close(ends[1]);
   EXPECT_EQ(readAll(ends[0]), "prog.nvx:3: error: Unknown instruction\n\n");
   ::close(ends[0]);
+}
+
+TEST(DiagnosticLine, FailureLinesNameProgramSubjectAndText) {
+  EXPECT_EQ(failureLine("nuvradbg", "d.coe", "Is a directory"), "nuvradbg: d.coe: Is a directory");
+  EXPECT_EQ(failureLine("nuvrasm", "", "the input ended"), "nuvrasm: the input ended");
+  EXPECT_EQ(systemErrorText(ENOSPC), "No space left on device");
 }
 
 }  // namespace
