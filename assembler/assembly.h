@@ -14,8 +14,8 @@ enum class InputFileKind { Source, TemplateData };
 struct Assembly {
   LineTable lines;
   ConstantTable constants;
-  std::string sourceName;  // lower case, always ends in ".nvx"
-  std::string baseName;    // sourceName without its last four characters
+  std::string sourceName;  // lower case, always ends in ".nvx"; with its directory part, if any
+  std::string baseName;    // sourceName's last component without its last four characters
   InputFileKind inputFileKind = InputFileKind::Source;
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "instruction_encoder.h"
+#include "name_in_file.h"
 #include "text_output.h"
 
 namespace nuvrasm {
@@ -16,7 +17,7 @@ constexpr std::array<std::string_view, 6> kConstantsHeading{
     "", "", "List of Constants declared in program", "", " Value     Label", ""};
 
 void writeHeader(FileLines& lines, const std::string& sourceName) {
-  lines.writeLine("NUVRASM log file for program '" + sourceName + "'.");
+  lines.writeLine("NUVRASM log file for program '" + nameInFile(sourceName) + "'.");
   for (std::string_view line : kHeaderTail) lines.writeLine(line);
 }
 

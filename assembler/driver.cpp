@@ -52,7 +52,9 @@ std::string withExtension(std::string name) {
 // is opened instead, so names with capitals work on a case-sensitive file system.
 std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly, Platform& platform) {
   assembly.sourceName = withExtension(lowerCase(tail));
-  assembly.baseName = assembly.sourceName.substr(0, assembly.sourceName.size() - kExtension.size());
+  // The outputs go into the current directory, named after the last component only.
+  const std::size_t nameStart = assembly.sourceName.find_last_of('/') + 1;
+  assembly.baseName = assembly.sourceName.substr(nameStart, assembly.sourceName.size() - kExtension.size() - nameStart);
   assembly.inputFileKind = InputFileKind::Source;
   const std::string asTyped = withExtension(std::string(tail));
   if (!platform.exists(assembly.sourceName) && platform.exists(asTyped)) return platform.openInput(asTyped);

@@ -2,6 +2,7 @@
 
 #include "fatal_error.h"
 #include "line_end_scan.h"
+#include "name_in_file.h"
 #include "short_copy.h"
 #include "source_reader.h"
 #include "source_text.h"
@@ -73,6 +74,17 @@ void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& 
   line.replace(open + 1, close - open - 1, strings[static_cast<std::size_t>(selector)]);
 }
 
+// The template of the current directory, so that a project's own wins; else the one installed
+// with the program; else the local name, whose absence gives the missing-template block.
+std::string templateName(Platform& platform) {
+  const std::string local(kTemplateFileName);
+  if (platform.exists(local)) return local;
+  const std::string programDirectory = platform.programDirectory();
+  if (programDirectory.empty()) return local;
+  std::string installed = programDirectory + std::string(kInstalledTemplateDirectory) + local;
+  return platform.exists(installed) ? installed : local;
+}
+
 }  // namespace
 
 InitStrings initStrings(const ProgramMemory& memory) {
@@ -105,15 +117,16 @@ void fillEdifLine(std::string& line, const std::string& baseName, const InitStri
 
 void writeEdif(Assembly& assembly, Platform& platform) {
   const InitStrings strings = initStrings(programMemory(assembly.lines));
+  const std::string designName = edifIdentifier(assembly.baseName);
   assembly.inputFileKind = InputFileKind::TemplateData;
-  auto input = platform.openInput(std::string(kTemplateFileName));
+  auto input = platform.openInput(templateName(platform));
   auto output = platform.createOutput(assembly.baseName + ".edn");
   FileLines lines(*output);
   TemplateReader reader(*input);
   std::string line;  // one buffer for every line
   do {
     reader.readLine(line);
-    fillEdifLine(line, assembly.baseName, strings);
+    fillEdifLine(line, designName, strings);
     lines.writeLine(line);
   } while (!reader.atEnd());
   lines.flush();

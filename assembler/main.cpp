@@ -34,6 +34,9 @@ int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& pl
 int main(int argc, char** argv) {
   // A closed reader of standard output must not kill the run before its files are complete.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit (ulimit -f) is then a write that fails with EFBIG, reported like a full
+  // disk, instead of a kill that leaves the run without its block.
+  std::signal(SIGXFSZ, SIG_IGN);
   nuvrasm::PosixPlatform platform;
   int status = nuvrasm::exit_status::kFailure;
   try {

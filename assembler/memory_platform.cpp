@@ -23,9 +23,13 @@ class MemoryOutputFile : public OutputFile {
   MemoryOutputFile(MemoryPlatform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
   void write(std::string_view text) override {
     failIfPlanted(platform_.writeFailures);
-    platform_.files[name_].append(text);
+    content_.append(text);
   }
-  void close() override { failIfPlanted(platform_.closeFailures); }
+  // Like the real files, the name gets the new text only once it is closed without error.
+  void close() override {
+    failIfPlanted(platform_.closeFailures);
+    platform_.files[name_] = std::move(content_);
+  }
 
  private:
   void failIfPlanted(const std::map<std::string, int>& failures) const {
@@ -33,6 +37,7 @@ class MemoryOutputFile : public OutputFile {
   }
   MemoryPlatform& platform_;
   std::string name_;
+  std::string content_;
 };
 
 }  // namespace
@@ -56,9 +61,10 @@ std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {
   return std::make_unique<MemoryInputFile>(it->second);
 }
 
+std::string MemoryPlatform::programDirectory() { return programLocation; }
+
 std::unique_ptr<OutputFile> MemoryPlatform::createOutput(const std::string& name) {
   if (auto it = createFailures.find(name); it != createFailures.end()) throw FatalError::unexpected(it->second);
-  files[name].clear();
   return std::make_unique<MemoryOutputFile>(*this, name);
 }
 

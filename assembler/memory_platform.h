@@ -11,7 +11,7 @@ namespace nuvrasm {
 
 class MemoryPlatform : public Platform {
  public:
-  std::map<std::string, std::string> files;  // name -> content, written through as it comes
+  std::map<std::string, std::string> files;  // name -> content; an output's once it is closed
   std::string console;                       // every console line, each ended by "\n"
   std::string diagnostics;                   // every standard-error line, each ended by "\n"
 
@@ -22,11 +22,15 @@ class MemoryPlatform : public Platform {
   std::map<std::string, int> writeFailures;
   std::map<std::string, int> closeFailures;
 
+  // What programDirectory() gives: where the running program would lie.
+  std::string programLocation;
+
   void writeLine(std::string_view line) override;
   void writeDiagnostic(std::string_view line) override;
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+  std::string programDirectory() override;
 };
 
 }  // namespace nuvrasm

@@ -47,6 +47,9 @@ class Platform {
   virtual std::unique_ptr<InputFile> openInput(const std::string& name) = 0;
   // Creates anew (replacing a file of that name); failures throw Unexpected.
   virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+  // The directory that holds the running program, to find what was installed with it; ""
+  // when it cannot be told.
+  virtual std::string programDirectory() = 0;
 };
 
 }  // namespace nuvrasm

@@ -10,20 +10,16 @@
 
 #include "common/diagnostic_line.h"
 #include "fatal_error.h"
+#include "replacing_output_file.h"
 
 namespace nuvrasm {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// Text written is collected up to this size: a few pages, reused for every block, since each
-// page a short run touches costs about as much as a system call.
-constexpr std::size_t kWriteBufferSize = 16 * 1024;
-// The console takes half of that: its writes go to a terminal, a pipe or /dev/null, each far
-// cheaper than the page it saves, while a file's writes each cost a journal update.
+// The console takes half of an output file's buffer: its writes go to a terminal, a pipe or
+// /dev/null, each far cheaper than the page it saves, while a file's writes each cost a
+// journal update.
 constexpr std::size_t kConsoleBufferSize = 8 * 1024;
-// A text at least this long, written when nothing is buffered, is taken to be a block of
-// lines and written at once: copying it would only touch more pages.
-constexpr std::size_t kDirectWriteSize = 1024;
 
 [[noreturn]] void throwFailure(int errorNumber) { throw FatalError::fromSystem(errorNumber); }
 
@@ -99,77 +95,6 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
-// The size of the open regular file, or -1 when it has none to cut (a device, a pipe).
-long long regularFileSize(int descriptor) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-  return static_cast<long long>(status.st_size);
-}
-
-// Writes over the old contents of a file of the same name and cuts it to the length written
-// at the end, in place of truncating it when it is opened: the file ends up the same, but a
-// file that is written again with the same size keeps its blocks, and freeing and allocating
-// them again is what makes re-creating a file slow on many file systems. A file that was no
-// longer than what is written needs no cut (which would still cost a journal update).
-class PosixOutputFile : public OutputFile {
- public:
-  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor), oldSize_(regularFileSize(descriptor)) {}
-  // A file left open by a failure keeps what was written to it.
-  ~PosixOutputFile() override {
-    if (descriptor_ < 0) return;
-    if (writeAll(descriptor_, pending_.view())) written_ += pending_.size();
-    cutToWritten();
-    ::close(descriptor_);
-  }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-
-  void write(std::string_view text) override {
-    // Written out before it would outgrow its buffer; a text longer than that grows it.
-    if (pending_.size() + text.size() > kWriteBufferSize) writePending();
-    // A block of lines collected by the caller goes out as it is, without a copy; the buffer
-    // is taken only for shorter texts.
-    if (pending_.empty() && text.size() >= kDirectWriteSize) return writeOut(text);
-    pending_ << text;
-  }
-
-  void close() override {
-    if (descriptor_ < 0) return;
-    writePending();
-    if (!cutToWritten()) throwFailure(errno);
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0 && errno != EINTR) throwFailure(errno);
-  }
-
- private:
-  void writePending() {
-    const std::string_view text = pending_.view();
-    pending_.clear();
-    writeOut(text);
-  }
-
-  void writeOut(std::string_view text) {
-    if (!writeAll(descriptor_, text)) throwFailure(errno);
-    written_ += text.size();
-  }
-
-  // Drops what is left of the old contents; a file that cannot be cut (a device) has none.
-  bool cutToWritten() {
-    if (oldSize_ >= 0 && static_cast<unsigned long long>(oldSize_) <= written_) return true;
-    int result;
-    do {
-      result = ::ftruncate(descriptor_, static_cast<off_t>(written_));
-    } while (result != 0 && errno == EINTR);
-    return result == 0 || errno == EINVAL;
-  }
-
-  int descriptor_;
-  long long oldSize_;  // -1: unknown, always cut
-  LineBuffer pending_;
-  std::size_t written_ = 0;
-};
-
 }  // namespace
 
 PosixPlatform::PosixPlatform() { console_.reserve(kConsoleBufferSize + LineCursor::kScratch); }
@@ -215,13 +140,20 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
   return std::make_unique<PosixInputFile>(descriptor);
 }
 
-std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
-  int descriptor;
-  do {
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) throwFailure(errno);
-  return std::make_unique<PosixOutputFile>(descriptor);
+std::string PosixPlatform::programDirectory() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0) return {};
+    if (static_cast<std::size_t>(length) < path.size()) {
+      path.resize(static_cast<std::size_t>(length));
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of('/'));
 }
+
+std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) { return createReplacingOutput(name); }
 
 }  // namespace nuvrasm

@@ -22,6 +22,7 @@ class PosixPlatform : public Platform {
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+  std::string programDirectory() override;
 
   // Writes the buffered console text; false when standard output did not take all of it.
   bool flush();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "fatal_error.h"
+#include "name_in_file.h"
 #include "source_text.h"
 #include "text_output.h"
 
@@ -66,7 +67,7 @@ void writeCoeVectorLine(OutputFile& file, LineBuffer& line, std::size_t lineNumb
 }
 
 void writeCoeHeader(OutputFile& file, const std::string& baseName) {
-  writeFileLine(file, "Component_Name=" + baseName + ";");
+  writeFileLine(file, "Component_Name=" + nameInFile(baseName) + ";");
   for (std::string_view line :
        {"Data_width=16;", "Depth=256;", "Radix=16;", "Default_Data=0000;", "Memory_Initialization_Vector="})
     writeFileLine(file, line);

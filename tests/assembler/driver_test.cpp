@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{{".NvX"}, ".nvx", ""}, NameCase{{"  Lead"}, "lead.nvx", "lead"},
                     NameCase{{"", "two"}, "two.nvx", "two"}, NameCase{{"My", "Prog"}, "my prog.nvx", "my prog"},
                     NameCase{{"prog "}, "prog .nvx", "prog "}, NameCase{{"\tTab"}, "\ttab.nvx", "\ttab"},
-                    NameCase{{"Dir/Sub/X"}, "dir/sub/x.nvx", "dir/sub/x"}));
+                    NameCase{{"Dir/Sub/X"}, "dir/sub/x.nvx", "x"}, NameCase{{"../src/Echo"}, "../src/echo.nvx", "echo"},
+                    NameCase{{"/abs/p.nvx"}, "/abs/p.nvx", "p"}, NameCase{{"dir/.nvx"}, "dir/.nvx", ""}));
 
 TEST(Driver, OpensTheNameAsTypedOnlyWhenTheLowerCaseFileIsMissing) {
   struct Case {

@@ -89,8 +89,8 @@ TEST(EdifWriter, ALastLineWithoutLineEndIsAReadPastTheEnd) {
     const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected) << text;
     EXPECT_EQ(error.code(), 62) << text;
-    // Lines complete before the failure stay written.
-    EXPECT_EQ(platform.files.at("demo.edn"), text.starts_with("a\n") ? "a\r\n" : "") << text;
+    // The .edn is replaced only when complete: none is left.
+    EXPECT_FALSE(platform.files.contains("demo.edn")) << text;
   }
 }
 

@@ -36,7 +36,12 @@ TEST(MemoryPlatform, ReadsBytesAsUnsignedAndReplacesOutputs) {
   EXPECT_EQ(in->readByte(), 0);
   EXPECT_EQ(in->readByte(), -1);
   platform.files["format.nvx"] = "old";
-  platform.createOutput("format.nvx")->write("new");
+  platform.createOutput("format.nvx")->write("unclosed");
+  EXPECT_EQ(platform.files["format.nvx"], "old");
+  auto out = platform.createOutput("format.nvx");
+  out->write("new");
+  EXPECT_EQ(platform.files["format.nvx"], "old");
+  out->close();
   EXPECT_EQ(platform.files["format.nvx"], "new");
 }
 

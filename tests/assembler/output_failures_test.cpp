@@ -1,6 +1,6 @@
 // Failures while the output files are written, through the whole program in memory: each ends the
 // run with its block after the pass line, keeps the files of the earlier passes as written and
-// creates no file of a later pass.
+// leaves neither the failing file nor any file of a later pass.
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,9 @@ const FailureCase kCases[] = {
     // A read-only directory: the first file of pass 6 cannot be created.
     {&MemoryPlatform::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
     {&MemoryPlatform::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
+    {&MemoryPlatform::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
     {&MemoryPlatform::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures,
-     "demo.hex",
-     61,
-     kPass6,
-     {"format.nvx", "demo.log", "demo.coe", "demo.hex"},
-     {"demo.edn"}},
+    {&MemoryPlatform::closeFailures, "demo.hex", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
     {&MemoryPlatform::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
     {&MemoryPlatform::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
     {&MemoryPlatform::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
@@ -75,6 +70,7 @@ TEST(OutputFailures, EndTheRunAfterThePassLineAndKeepTheEarlierFiles) {
     EXPECT_EQ(platform.console, consoleThrough(c.passLine) + unexpectedBlock(std::to_string(c.code)));
     for (const std::string& name : c.complete) EXPECT_EQ(platform.files[name], fixture("demo/" + name)) << name;
     for (const std::string& name : c.absent) EXPECT_FALSE(platform.files.contains(name)) << name;
+    EXPECT_FALSE(platform.files.contains(c.file)) << "the failing file itself";
   }
 }
 

@@ -96,19 +96,12 @@ TEST(PosixPlatform, BufferedAndDirectlyWrittenTextsKeepTheirOrder) {
 
 TEST(PosixPlatform, AnOutputShorterThanTheFileItReplacesKeepsNoOldByte) {
   ScopedTempDir dir;
-  const std::string old(70000, 'o');
-  dir.write("closed.log", old);
-  dir.write("left.log", old);
+  dir.write("closed.log", std::string(70000, 'o'));
   PosixPlatform platform;
   auto closed = platform.createOutput((dir.path() / "closed.log").string());
   closed->write("new\r\n");
   closed->close();
   EXPECT_EQ(dir.read("closed.log"), "new\r\n");
-  {
-    auto left = platform.createOutput((dir.path() / "left.log").string());
-    left->write("part\r\n");
-  }
-  EXPECT_EQ(dir.read("left.log"), "part\r\n");
 }
 
 TEST(PosixPlatform, AnOutputOfTheSameLengthReplacesEveryOldByte) {
@@ -119,16 +112,6 @@ TEST(PosixPlatform, AnOutputOfTheSameLengthReplacesEveryOldByte) {
   file->write("new text\r\n");
   file->close();
   EXPECT_EQ(dir.read("same.log"), "new text\r\n");
-}
-
-TEST(PosixPlatform, AnOutputLeftOpenByAFailureKeepsWhatWasWritten) {
-  ScopedTempDir dir;
-  {
-    PosixPlatform platform;
-    auto file = platform.createOutput((dir.path() / "part.log").string());
-    file->write("first line\r\n");
-  }
-  EXPECT_EQ(dir.read("part.log"), "first line\r\n");
 }
 
 TEST(PosixPlatform, CreatingOrWritingOutputsFailsWithTheRightCode) {

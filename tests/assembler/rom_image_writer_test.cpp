@@ -100,8 +100,9 @@ TEST(RomImages, CoeIsClosedBeforeTheLastHexRecordIsWritten) {
   writeAssemblyLog(*assembly, platform);
   platform.closeFailures["demo.coe"] = 61;
   EXPECT_EQ(nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); }).code(), 61);
-  EXPECT_EQ(platform.files.at("demo.coe"), fixture("demo/demo.coe"));
-  EXPECT_EQ(linesOf(platform.files.at("demo.hex")).size(), 15u);
+  // Neither file is left: the .coe failed to close, the .hex was never completed.
+  EXPECT_FALSE(platform.files.contains("demo.coe"));
+  EXPECT_FALSE(platform.files.contains("demo.hex"));
 }
 
 TEST(RomImages, CreateAndWriteFailuresAreThrownWithTheirCode) {

@@ -1,0 +1,24 @@
+#pragma once
+// Output files that readers only ever see whole. A file is written under a temporary name
+// beside the file it replaces and renamed over it once its last byte is written and it is
+// closed, so the name holds either the complete earlier file or the complete new one, never
+// a mix. Where the name is a symbolic link, the file it points to is replaced and the link
+// stays; an existing name that is no regular file (a device, a FIFO) is written directly.
+// Every failure throws FatalError::fromSystem with the name as given; the temporary file is
+// then removed, as it is when an unclosed file is destroyed.
+
+#include <memory>
+#include <string>
+
+#include "platform.h"
+
+namespace nuvrasm {
+
+// Creates the output `name` (in the current directory unless it holds a directory part).
+std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name);
+
+// The temporary name for the output at `target`, in the same directory: a dot, the first
+// characters of the target's last component, a dot and `suffix` (".demo.log.a8Fq3Z").
+std::string temporaryNameFor(const std::string& target, const std::string& suffix);
+
+}  // namespace nuvrasm
