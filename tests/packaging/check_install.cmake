@@ -1,7 +1,9 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: both
 # programs, the template, the manual pages and the examples; that the installed assembler
 # assembles an example in a directory holding the installed template and the installed debugger
-# runs its key script; and that `cpack -G DEB` builds a package listing the same files.
+# runs its key script; that the installed assembler, and the one unpacked from the package,
+# takes a template of the current directory first and else finds its own installed one; and
+# that `cpack -G DEB` builds a package listing the same files.
 if(NOT PROGRAMS_BUILT)
   message(STATUS "SKIPPED: nuvrasm or nuvradbg is not part of this build")
   return()
@@ -60,6 +62,35 @@ if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "the installed nuvradbg (status ${status}) gave:\n${out}\n${err}")
 endif()
 
+# The template: the current directory's own first, else the one installed beside the program.
+# `program` runs in two fresh directories holding only the example; `installed_edn` is the
+# .edn that the installed template gives.
+function(check_template_order program label installed_edn)
+  set(bare ${WORK_DIR}/${label}_without_template)
+  set(own ${WORK_DIR}/${label}_with_own_template)
+  file(MAKE_DIRECTORY ${bare} ${own})
+  file(COPY ${SOURCE_DIR}/examples/counter.nvx DESTINATION ${bare})
+  file(COPY ${SOURCE_DIR}/examples/counter.nvx DESTINATION ${own})
+  file(WRITE ${own}/nuvrasm.dat "(edif PROGROM (comment \"a project's own template\"))\n")
+  foreach(dir ${bare} ${own})
+    execute_process(COMMAND ${program} counter WORKING_DIRECTORY ${dir}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${label}: nuvrasm in ${dir} failed (status ${status}):\n${out}\n${err}")
+    endif()
+  endforeach()
+  file(READ ${bare}/counter.edn edn)
+  if(NOT edn STREQUAL installed_edn)
+    message(FATAL_ERROR "${label}: without a template of its own, the .edn is not the installed template's")
+  endif()
+  file(READ ${own}/counter.edn edn)
+  expect_contains("${label}: the .edn from the template of the current directory" "${edn}"
+                  "(edif counter (comment \"a project's own template\"))")
+endfunction()
+
+file(READ ${work}/counter.edn installed_edn)
+check_template_order(${prefix}/bin/nuvrasm installed "${installed_edn}")
+
 # The Debian package, built from the same build tree.
 set(packages ${WORK_DIR}/package)
 run("cpack -G DEB" ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${packages})
@@ -72,6 +103,9 @@ run("dpkg-deb -c" dpkg-deb -c ${debs})
 foreach(path ${installed})
   expect_contains("the package's contents" "${out}" " ./usr/${path}\n")
 endforeach()
+set(unpacked ${WORK_DIR}/unpacked)
+run("dpkg-deb -x" dpkg-deb -x ${debs} ${unpacked})
+check_template_order(${unpacked}/usr/bin/nuvrasm package "${installed_edn}")
 run("dpkg-deb -f" dpkg-deb -f ${debs} Package Maintainer Depends Description)
 expect_contains("the package's control" "${out}" "Package: nuvra\n")
 expect_contains("the package's control" "${out}" "Maintainer: NUVRA tool chain team <nuvra-support@example.org>\n")
