@@ -1,10 +1,13 @@
 #include "replacing_output_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
@@ -29,6 +32,54 @@ constexpr std::size_t kSuffixLength = 6;
 // Fresh names tried when one is taken; each is one of 62^6, so running out means something
 // other than chance is at work.
 constexpr int kNameAttempts = 100;
+
+// The temporary files being written, for the handler of an ending signal: at most the two
+// files of pass 6 are open at once. A slot is set once its name is complete and cleared
+// after the rename, so the handler only ever sees a whole name (one that is gone is harmless).
+std::array<std::atomic<const char*>, 4> openTemporaries{};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
+
+void track(const std::string& temporary) {
+  for (auto& slot : openTemporaries) {
+    const char* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, temporary.c_str())) return;
+  }
+}
+
+void untrack(const std::string& temporary) {
+  for (auto& slot : openTemporaries) {
+    const char* expected = temporary.c_str();
+    if (slot.compare_exchange_strong(expected, nullptr)) return;
+  }
+}
+
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Holds the ending signals back while a temporary file is created and not yet known to their
+// handler, so that none can end the run in between and leave the file behind.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void removeTemporariesAndEnd(int signalNumber) {
+  for (auto& slot : openTemporaries) {
+    if (const char* name = slot.load()) ::unlink(name);
+  }
+  ::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+}
 
 // Writes all bytes, retrying after interruptions; false with errno set on failure.
 bool writeAll(int descriptor, std::string_view bytes) {
@@ -102,7 +153,9 @@ std::string linkTarget(const std::string& link, const std::string& name) {
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int descriptor, std::string name, std::string temporary, std::string target)
-      : descriptor_(descriptor), name_(std::move(name)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : descriptor_(descriptor), name_(std::move(name)), temporary_(std::move(temporary)), target_(std::move(target)) {
+    if (!temporary_.empty()) track(temporary_);
+  }
   // A file that was not closed is a run that failed: its temporary file goes, the name keeps
   // what it held.
   ~PosixOutputFile() override {
@@ -131,6 +184,7 @@ class PosixOutputFile : public OutputFile {
     if (::close(descriptor) != 0 && errno != EINTR) fail(errno);
     if (temporary_.empty()) return;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    untrack(temporary_);
     temporary_.clear();
   }
 
@@ -156,7 +210,9 @@ class PosixOutputFile : public OutputFile {
   [[noreturn]] void fail(int errorNumber) { throw FatalError::fromSystem(errorNumber, name_); }
 
   void discardTemporary() {
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (temporary_.empty()) return;
+    ::unlink(temporary_.c_str());
+    untrack(temporary_);
     temporary_.clear();
   }
 
@@ -177,6 +233,7 @@ std::unique_ptr<OutputFile> openDirectly(const std::string& name) {
 // is ever opened; a new file gets 0666 less the umask, as any created file does.
 std::unique_ptr<OutputFile> createTemporary(const std::string& name, const std::string& target,
                                             const struct stat* replaced) {
+  const EndingSignalsHeld held;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string temporary = temporaryNameFor(target, randomSuffix());
     const int descriptor = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
@@ -192,6 +249,19 @@ std::unique_ptr<OutputFile> createTemporary(const std::string& name, const std::
 }
 
 }  // namespace
+
+void removeTemporaryFilesOnEndingSignals() {
+  for (const int signalNumber : kEndingSignals) {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    struct sigaction previous {};
+    // One call for the usual case; an ignored signal is given back its ignoring.
+    if (::sigaction(signalNumber, &action, &previous) == 0 && previous.sa_handler == SIG_IGN)
+      ::sigaction(signalNumber, &previous, nullptr);
+  }
+}
 
 std::string temporaryNameFor(const std::string& target, const std::string& suffix) {
   const std::string_view directory = directoryPart(target);

@@ -17,6 +17,11 @@ namespace nuvrasm {
 // Creates the output `name` (in the current directory unless it holds a directory part).
 std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name);
 
+// Makes the signals that end a run from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT) remove the
+// temporary files being written before the process ends by the same signal; a signal that the
+// parent left ignored stays ignored. Called once, at the start of the program.
+void removeTemporaryFilesOnEndingSignals();
+
 // The temporary name for the output at `target`, in the same directory: a dot, the first
 // characters of the target's last component, a dot and `suffix` (".demo.log.a8Fq3Z").
 std::string temporaryNameFor(const std::string& target, const std::string& suffix);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Kills nuvrasm at each of its file-system calls in turn and checks what the run leaves:
 #   kill_at_every_file_call.sh NUVRASM TEMPLATE
-# For each system call below and each N from 1 on, one run is killed (SIGKILL, by strace) at
+# For each system call below and each N from 1 on, one run is sent a signal (by strace) at
 # the Nth call of that kind, until a run gets through all of them. Done once with the outputs
-# of another program already in place and once in a directory without outputs. After every
-# run each output name must hold the earlier complete file, the new complete file, or nothing
-# where nothing was; a killed run may leave its temporary files (".NAME.XXXXXX"), a run that
-# ends by itself none. Exit 77 means skipped (no strace, or it cannot trace).
+# of another program already in place and once in a directory without outputs, with SIGKILL
+# and again with SIGTERM. After every run each output name must hold the earlier complete
+# file, the new complete file, or nothing where nothing was. A run killed by SIGKILL may leave
+# its temporary files (".NAME.XXXXXX"); one ended by SIGTERM, which the assembler catches to
+# remove them, and a run that ends by itself leave none. Exit 77 means skipped (no strace, or
+# it cannot trace).
 set -euo pipefail
 
 assembler=$1
@@ -41,9 +43,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Checks the directory `run` after a run with status $2; $3 says whether earlier outputs were there.
+# Checks the directory `run` after a run with status $2; $3 says whether earlier outputs were
+# there, $4 whether the run may leave temporary files.
 check() {
-  local run=$1 status=$2 with_earlier=$3 name entry
+  local run=$1 status=$2 with_earlier=$3 may_leave=$4 name entry
   for name in "${outputs[@]}"; do
     if [ -e "$run/$name" ]; then
       cmp -s "$run/$name" "new/$name" || { [ "$with_earlier" = yes ] && cmp -s "$run/$name" "earlier/$name"; } ||
@@ -54,46 +57,57 @@ check() {
   done
   for entry in $(ls -A "$run"); do
     case " prog.nvx nuvrasm.dat console ${outputs[*]} " in *" $entry "*) continue ;; esac
-    if [ "$status" -eq 0 ]; then
-      fail "$run: a complete run left $entry"
+    if [ "$may_leave" = no ]; then
+      fail "$run: a run with status $status left $entry"
     elif ! [[ $entry =~ $temporary_form ]]; then
       fail "$run: a killed run left $entry, which is no temporary file of an output"
     fi
   done
 }
 
+# One run in a fresh directory, sent `signal` at the `n`th call of `call`; sets status.
+run_once() {
+  local signal=$1 with_earlier=$2 call=$3 n=$4 name
+  run="run-$signal-$with_earlier-$call-$n"
+  mkdir "$run"
+  cp new/prog.nvx new/nuvrasm.dat "$run/"
+  if [ "$with_earlier" = yes ]; then
+    for name in "${outputs[@]}"; do cp "earlier/$name" "$run/"; done
+  fi
+  status=0
+  (cd "$run" && strace -f -o /dev/null -e "inject=$call:signal=$signal:when=$n" \
+    "$assembler" prog >console 2>&1) 2>/dev/null || status=$?
+  runs=$((runs + 1))
+}
+
 runs=0
 killed=0
-for with_earlier in yes no; do
-  for call in "${calls[@]}"; do
-    for ((n = 1; ; n++)); do
-      run="run-$with_earlier-$call-$n"
-      mkdir "$run"
-      cp new/prog.nvx new/nuvrasm.dat "$run/"
-      if [ "$with_earlier" = yes ]; then
-        for name in "${outputs[@]}"; do cp "earlier/$name" "$run/"; done
-      fi
-      status=0
-      (cd "$run" && strace -f -o /dev/null -e "inject=$call:signal=KILL:when=$n" \
-        "$assembler" prog >console 2>&1) 2>/dev/null || status=$?
-      runs=$((runs + 1))
-      [ "$status" -eq 137 ] && killed=$((killed + 1))
-      if [ "$status" -ne 0 ] && [ "$status" -ne 137 ]; then
-        fail "$run: status $status"
-      fi
-      check "$run" "$status" "$with_earlier"
-      if [ "$status" -eq 0 ]; then
-        grep -q '^NUVRASM complete\.$' "$run/console" || fail "$run: completed without its last line"
-        for name in "${outputs[@]}"; do cmp -s "$run/$name" "new/$name" || fail "$run: $name is not the new file"; done
+for signal in KILL TERM; do
+  [ "$signal" = KILL ] && ended_by_signal=137 || ended_by_signal=143
+  for with_earlier in yes no; do
+    for call in "${calls[@]}"; do
+      for ((n = 1; ; n++)); do
+        run_once "$signal" "$with_earlier" "$call" "$n"
+        if [ "$status" -eq "$ended_by_signal" ]; then
+          killed=$((killed + 1))
+        elif [ "$status" -ne 0 ]; then
+          fail "$run: status $status"
+        fi
+        may_leave=no
+        [ "$signal" = KILL ] && [ "$status" -ne 0 ] && may_leave=yes
+        check "$run" "$status" "$with_earlier" "$may_leave"
+        if [ "$status" -eq 0 ]; then
+          grep -q '^NUVRASM complete\.$' "$run/console" || fail "$run: completed without its last line"
+          for name in "${outputs[@]}"; do cmp -s "$run/$name" "new/$name" || fail "$run: $name is not the new file"; done
+        fi
         rm -rf "$run"
-        break
-      fi
-      rm -rf "$run"
+        [ "$status" -eq 0 ] && break
+      done
     done
   done
 done
 # Each kind of call that a run makes gives one killed run per call: a test that killed none
 # would prove nothing.
 [ "$killed" -gt 0 ] || fail "no run was killed: strace injected nothing"
-echo "$runs runs, $killed killed, $failures faults"
+echo "$runs runs, $killed ended by a signal, $failures faults"
 [ "$failures" -eq 0 ]
