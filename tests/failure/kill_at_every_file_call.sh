@@ -21,6 +21,9 @@ calls=(openat open creat read write close rename renameat renameat2 unlink unlin
 outputs=(format.nvx prog.log prog.coe prog.hex prog.edn)
 temporary_form='^\.(format\.nvx|prog\.(log|coe|hex|edn))\.[A-Za-z0-9]{6}$'
 
+# LeakSanitizer cannot work under a tracer; a sanitized build is checked for leaks elsewhere.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -101,7 +104,8 @@ for signal in KILL TERM; do
           for name in "${outputs[@]}"; do cmp -s "$run/$name" "new/$name" || fail "$run: $name is not the new file"; done
         fi
         rm -rf "$run"
-        [ "$status" -eq 0 ] && break
+        # A run the signal did not end made fewer such calls: the next would not either.
+        [ "$status" -ne "$ended_by_signal" ] && break
       done
     done
   done
