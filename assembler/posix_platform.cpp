@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/console_write.h"
 #include "common/diagnostic_line.h"
+#include "common/terminal_text.h"
 #include "fatal_error.h"
+#include "line_buffer.h"
 
 namespace nuvrasm {
 namespace {
@@ -24,6 +27,10 @@ constexpr std::size_t kConsoleBufferSize = 8 * 1024;
 // A text at least this long, written when nothing is buffered, is taken to be a block of
 // lines and written at once: copying it would only touch more pages.
 constexpr std::size_t kDirectWriteSize = 1024;
+
+// The diagnostics line of a console that cannot be written names the program and the console.
+constexpr std::string_view kProgramName = "nuvrasm";
+constexpr std::string_view kConsoleName = "standard output";
 
 [[noreturn]] void throwFailure(int errorNumber) { throw FatalError::fromSystem(errorNumber); }
 
@@ -172,24 +179,35 @@ class PosixOutputFile : public OutputFile {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() { console_.reserve(kConsoleBufferSize + LineCursor::kScratch); }
+PosixPlatform::PosixPlatform() : consoleIsTerminal_(nuvra::isTerminal(STDOUT_FILENO)) {
+  console_.reserve(kConsoleBufferSize);
+}
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
+  if (consoleFailed_) return;
   // Written out before it would outgrow its buffer; a longer line grows it.
   if (console_.size() + line.size() + 1 > kConsoleBufferSize) flush();
-  LineCursor out = console_.openRoom(line.size() + 1);
-  out << line << '\n';
-  console_.close(out);
+  console_.append(line).push_back('\n');
 }
 
 void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
 
 bool PosixPlatform::flush() {
-  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_.view())) consoleFailed_ = true;
+  if (!console_.empty() && !consoleFailed_) {
+    if (consoleIsTerminal_) nuvra::replaceControlBytes(console_);
+    if (!nuvra::writeWhole(STDOUT_FILENO, console_)) giveUpConsole(errno);
+  }
   console_.clear();
   return !consoleFailed_;
+}
+
+// The transcript ends where it broke rather than going on after a gap; the run itself goes on,
+// since its files do not depend on the console.
+void PosixPlatform::giveUpConsole(int error) {
+  consoleFailed_ = true;
+  writeDiagnostic(nuvra::failureLine(kProgramName, kConsoleName, nuvra::systemErrorText(error)));
 }
 
 bool PosixPlatform::exists(const std::string& name) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "terminal_text.h"
+
 namespace nuvra {
 
 void writeDiagnosticLine(int descriptor, std::string_view line) {
@@ -16,6 +18,8 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   } catch (...) {
     return;  // no storage for a diagnostics line: the console block still says it all
   }
+  // A diagnostics line quotes file names and source text, which must not drive a terminal.
+  if (isTerminal(descriptor)) replaceControlBytes(text);
   std::string_view rest = text;
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor, rest.data(), rest.size());

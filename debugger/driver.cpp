@@ -91,6 +91,7 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform) {
   const std::string programFile = programFileName(arguments);
   if (programFile.empty()) {
     printUsage(platform);
+    platform.flush();
     return exit_status::kUsage;
   }
 
@@ -104,6 +105,8 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform) {
   platform.writeLine("");
   platform.writeLine("NUVRADBG complete.");
   platform.writeLine("");
+  // Only lines that reached the console make a complete run.
+  platform.flush();
   return exit_status::kSuccess;
 }
 

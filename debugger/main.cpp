@@ -14,10 +14,12 @@ namespace {
 
 using namespace nuvradbg;
 
-// The failure block, printed once. A failure while printing it is not reported again.
+// The failure block, printed once and written out at once. A failure while printing it (the
+// console itself may be what failed) is not reported again.
 int reportAndFail(const FatalError& failure, const std::vector<std::string>& arguments, Platform& platform) {
   try {
     reportFailure(failure, programFileName(arguments), platform);
+    platform.flush();
   } catch (...) {
   }
   return exit_status::kFailure;

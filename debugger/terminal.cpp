@@ -25,10 +25,28 @@ volatile std::sig_atomic_t g_asyncOn = 0;    // O_ASYNC is set by us right now
 int g_originalOwner = 0;
 volatile std::sig_atomic_t g_inputFlag = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGIO};
+// Every signal whose default action ends the process and that can be caught, but SIGIO, which
+// has a use of its own; the real-time signals, whose numbers are known only at run time, are
+// added in collectEndingSignals.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+sigset_t g_endingSignals;  // made before any handler is installed
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG] = {};
+
+void collectEndingSignals() {
+  sigemptyset(&g_endingSignals);
+  for (int s : kEndingSignals) sigaddset(&g_endingSignals, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&g_endingSignals, s);
+}
 
 // Everything below up to the handlers is async-signal-safe.
 
@@ -72,8 +90,7 @@ void takeAgain() {
 void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = g_endingSignals;  // one handler at a time: each gives back the same settings
   sigaddset(&action.sa_mask, SIGTSTP);
   action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
@@ -114,11 +131,20 @@ void onStop(int) {
 
 void onInput(int) { g_inputFlag = 1; }
 
+// Only a signal left at its default action is taken: one the parent ignored stays ignored, and
+// a handler set before main (a sanitizer's fault report) stays in charge. SIGIO is ours alone.
 void install(int signal, void (*handler)(int)) {
   if (::sigaction(signal, nullptr, &g_previous[signal]) != 0) return;
-  if (g_previous[signal].sa_handler == SIG_IGN && signal != SIGIO) return;  // keep what the parent ignored
+  if (g_previous[signal].sa_handler != SIG_DFL && signal != SIGIO) return;
   setHandler(signal, handler);
   g_installed[signal] = true;
+}
+
+void uninstallAll() {
+  for (int s = 1; s < NSIG; ++s) {
+    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
+    g_installed[s] = false;
+  }
 }
 
 bool suitsInputSignal(int fd) {
@@ -147,7 +173,10 @@ Terminal::Terminal(int inputFd) {
   g_originalOwner = ::fcntl(inputFd, F_GETOWN);
   if (g_originalOwner < 0) g_originalOwner = 0;
 
-  for (int s : kEndingSignals) install(s, onEndingSignal);
+  collectEndingSignals();
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&g_endingSignals, s) == 1) install(s, onEndingSignal);
+  }
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   if (g_wantAsync) {
@@ -163,14 +192,7 @@ Terminal::~Terminal() {
   g_wantAsync = 0;
   giveBack();
   g_mode = kOriginal;
-  for (int s : kEndingSignals) {
-    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
-    g_installed[s] = false;
-  }
-  for (int s : kOtherSignals) {
-    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
-    g_installed[s] = false;
-  }
+  uninstallAll();
 }
 
 bool Terminal::isTerminal() const { return g_isTerminal != 0; }
@@ -211,6 +233,5 @@ bool waitFor(int fd, short events) {
 }  // namespace
 
 bool waitReadable(int fd) { return waitFor(fd, POLLIN); }
-bool waitWritable(int fd) { return waitFor(fd, POLLOUT); }
 
 }  // namespace nuvradbg
