@@ -82,19 +82,32 @@ std::string usableStrace() {
   return runProgram(strace, {"-f", "-o", "/dev/null", "/bin/true"}).exitStatus == 0 ? strace : "";
 }
 
+enum class FailedWrite {
+  None,        // the run made fewer writes than the one to fail
+  Console,     // standard output
+  OutputFile,  // a file in the run's directory
+  Runtime,     // a write of the language runtime, not of the program (a sanitizer's probe)
+};
+
 struct InjectedRun {
   RunResult run;
-  bool injected = false;  // false: the run made fewer writes than the one to fail
-  int descriptor = -1;    // the descriptor of the write that failed
+  FailedWrite failed = FailedWrite::None;
 };
 
 // The program with its `nth` write failing with ENOSPC.
 InjectedRun runWithFailingWrite(const std::string& strace, const ScopedTempDir& dir, const std::string& program,
                                 const std::vector<std::string>& arguments, const std::string& input, int nth) {
   const fs::path log = dir.path() / "strace.log";
-  std::vector<std::string> straceArguments = {
-      "-f",   "-o", log.string(), "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(nth),
-      program};
+  // -y: each descriptor shown with what it is, write(3</tmp/.../demo.log>, ...
+  std::vector<std::string> straceArguments = {"-f", "-y", "-o", log.string(), "-e", "trace=write"};
+  // The leak checker of a sanitizer build cannot work under ptrace.
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  straceArguments.push_back("-E");
+  straceArguments.push_back(std::string("ASAN_OPTIONS=") + (sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                            ":detect_leaks=0");
+  straceArguments.push_back("-e");
+  straceArguments.push_back("inject=write:error=ENOSPC:when=" + std::to_string(nth));
+  straceArguments.push_back(program);
   straceArguments.insert(straceArguments.end(), arguments.begin(), arguments.end());
   RunOptions options;
   options.workingDirectory = dir.path();
@@ -103,10 +116,12 @@ InjectedRun runWithFailingWrite(const std::string& strace, const ScopedTempDir& 
   result.run = runProgram(strace, straceArguments, options);
   const std::string trace = readFile(log);
   std::smatch match;
-  static const std::regex kInjected(R"(write\((\d+),[^\n]*\(INJECTED\))");
+  static const std::regex kInjected(R"(write\((\d+)<([^>\n]*)>,[^\n]*\(INJECTED\))");
   if (std::regex_search(trace, match, kInjected)) {
-    result.injected = true;
-    result.descriptor = std::stoi(match[1]);
+    const bool inDirectory = match[2].str().starts_with(dir.path().string() + "/");
+    result.failed = match[1] == "1" ? FailedWrite::Console
+                    : inDirectory   ? FailedWrite::OutputFile
+                                    : FailedWrite::Runtime;
   }
   fs::remove(log);
   return result;
@@ -146,12 +161,13 @@ TEST_F(ConsoleFault, EveryFailingWriteOfTheAssemblerFailsTheRun) {
     dir.write("nuvrasm.dat", readFile(kSourceDir / "data" / "nuvrasm.dat"));
     InjectedRun injected = runWithFailingWrite(strace, dir, kAssembler, {"long"}, "", nth);
     SCOPED_TRACE("write " + std::to_string(nth) + " failing\n" + injected.run.err);
-    if (!injected.injected) {
+    if (injected.failed == FailedWrite::None) {
       complete = std::move(injected);  // every write went through
       break;
     }
+    if (injected.failed == FailedWrite::Runtime) continue;
     EXPECT_EQ(injected.run.exitStatus, 1);
-    if (injected.descriptor != 1) continue;  // an output file: its own failure block
+    if (injected.failed == FailedWrite::OutputFile) continue;  // its own failure block
     EXPECT_EQ(injected.run.err, "nuvrasm: standard output: No space left on device\n");
     LostConsole lost{nth, injected.run.out, {}};
     for (const std::string& name : kOutputFiles) lost.files.push_back(dir.read(name));
@@ -189,17 +205,20 @@ TEST_F(ConsoleFault, EveryFailingWriteOfTheDebuggerFailsTheRunAtOnce) {
   // Port replies, wrong ones among them, and conditional jumps: the prompt's writes too.
   const DebuggerScript script = placeExample(dir, "thermostat");
   const std::string block = dbg_text::unexpected(61);
+  int consoleWrites = 0;
   int nth = 1;
   for (; nth <= kMostWrites; ++nth) {
     const InjectedRun injected = runWithFailingWrite(strace, dir, kDebugger, {"thermostat"}, script.keys, nth);
     SCOPED_TRACE("write " + std::to_string(nth) + " failing\n" + injected.run.out + injected.run.err);
-    if (!injected.injected) {
+    if (injected.failed == FailedWrite::None) {
       EXPECT_EQ(injected.run.exitStatus, 0);
       EXPECT_EQ(injected.run.out, script.dialogue);
       break;
     }
+    if (injected.failed == FailedWrite::Runtime) continue;
+    ++consoleWrites;
     EXPECT_EQ(injected.run.exitStatus, 1);
-    ASSERT_EQ(injected.descriptor, 1);  // the debugger writes nothing else
+    ASSERT_EQ(injected.failed, FailedWrite::Console);  // the debugger writes no file
     EXPECT_EQ(injected.run.err, "nuvradbg: standard output: No space left on device\n");
     // What went out before the lost write, then the failure block at once: the dialogue stops.
     const std::string& out = injected.run.out;
@@ -210,7 +229,7 @@ TEST_F(ConsoleFault, EveryFailingWriteOfTheDebuggerFailsTheRunAtOnce) {
     EXPECT_EQ(out.find("NUVRADBG complete."), std::string::npos);
   }
   EXPECT_LE(nth, kMostWrites);
-  EXPECT_GE(nth, 3);
+  EXPECT_GE(consoleWrites, 3);
 }
 
 // The usage text and the last lines are console writes like any other.
