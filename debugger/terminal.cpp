@@ -19,9 +19,10 @@ enum Mode : std::sig_atomic_t { kOriginal = 0, kKeys = 1, kLine = 2 };
 int g_fd = -1;
 termios g_settings[3];  // indexed by Mode
 volatile std::sig_atomic_t g_isTerminal = 0;
-volatile std::sig_atomic_t g_mode = kOriginal;
-volatile std::sig_atomic_t g_wantAsync = 0;  // SIGIO on arriving input is wanted
-volatile std::sig_atomic_t g_asyncOn = 0;    // O_ASYNC is set by us right now
+volatile std::sig_atomic_t g_mode = kOriginal;     // the mode the debugger is in, kept over a stop
+volatile std::sig_atomic_t g_applied = kOriginal;  // the settings known to be on the terminal now
+volatile std::sig_atomic_t g_wantAsync = 0;        // SIGIO on arriving input is wanted
+volatile std::sig_atomic_t g_asyncOn = 0;          // O_ASYNC is set by us right now
 int g_originalOwner = 0;
 volatile std::sig_atomic_t g_inputFlag = 0;
 
@@ -51,11 +52,13 @@ void collectEndingSignals() {
 // Everything below up to the handlers is async-signal-safe.
 
 void setTerminal(Mode mode) {
-  while (::tcsetattr(g_fd, TCSANOW, &g_settings[mode]) != 0 && errno == EINTR) {
+  int result;
+  while ((result = ::tcsetattr(g_fd, TCSANOW, &g_settings[mode])) != 0 && errno == EINTR) {
   }
+  if (result == 0) g_applied = mode;
 }
 
-// A terminal that is not ours to control cannot tell; setting it from the background is harmless.
+// A terminal that is not ours to control cannot tell, and counts as in the foreground.
 bool inForeground() {
   const pid_t group = ::tcgetpgrp(g_fd);
   return group < 0 || group == ::getpgrp();
@@ -74,9 +77,23 @@ void setAsync(bool on) {
   g_asyncOn = on ? 1 : 0;
 }
 
+// A change of the terminal from the background stops the process (SIGTTOU) unless that signal is
+// blocked: a signal that ends a background job must end it. In the background the settings are
+// given back only when ours are known to be on the terminal (a job stopped with Ctrl-Z gave
+// them back already), so that the foreground program keeps its own.
+void restoreOriginal() {
+  sigset_t terminalOutput;
+  sigset_t previous;
+  sigemptyset(&terminalOutput);
+  sigaddset(&terminalOutput, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &terminalOutput, &previous);
+  setTerminal(kOriginal);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Leaves standard input as the debugger found it.
 void giveBack() {
-  if (g_isTerminal && g_mode != kOriginal) setTerminal(kOriginal);
+  if (g_isTerminal && g_mode != kOriginal && (g_applied != kOriginal || inForeground())) restoreOriginal();
   if (g_asyncOn) setAsync(false);
 }
 

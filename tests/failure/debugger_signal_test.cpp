@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -124,6 +125,54 @@ TEST(DebuggerIgnoredSignal, ASignalTheParentIgnoredLeavesTheRunGoingOn) {
   ASSERT_NE(status, -1) << session.output();
   EXPECT_EQ(shellStatus(status), 0);
   EXPECT_TRUE(session.waitFor("NUVRADBG complete.", std::chrono::seconds(1))) << session.output();
+  EXPECT_TRUE(session.settingsRestored());
+  EXPECT_EQ(session.flagsNow(), session.flagsBefore());
+}
+
+// A shell of the test's own: the debugger runs as the foreground job; after Ctrl-Z the shell
+// takes the terminal back and continues the job in the background (bg), then ends it as
+// `kill %1` does, with SIGTERM and SIGCONT. Returns the job's status as a shell shows it, or 92
+// when the job stopped for a change of the terminal (SIGTTOU) instead of ending.
+int runAsJobEndedInTheBackground(const std::string& debugger) {
+  ::signal(SIGTTOU, SIG_IGN);  // a shell may hand the terminal over from the background
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    PtySession::execute({debugger, "prog"});
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(0, job);
+  int status = 0;
+  if (::waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) return 90;
+  ::tcsetpgrp(0, ::getpgrp());
+  ::kill(job, SIGCONT);
+  std::this_thread::sleep_for(200ms);  // in the background it soon stops at its read (SIGTTIN)
+  ::kill(job, SIGTERM);
+  ::kill(job, SIGCONT);
+  while (::waitpid(job, &status, WUNTRACED) == job) {
+    if (!WIFSTOPPED(status)) return shellStatus(status);
+    if (WSTOPSIG(status) == SIGTTOU) {
+      ::kill(job, SIGKILL);
+      return 92;
+    }
+  }
+  return 91;
+}
+
+TEST(DebuggerJobControl, SigtermEndsAJobThatCtrlZAndBgSentToTheBackground) {
+  if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";
+  ScopedTempDir dir;
+  dir.write("prog.coe", coeFile("0A05"));
+  PtySession session(dir, [&] { return runAsJobEndedInTheBackground(kDebugger); });
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitFor(kStepShown)) << session.output();
+  ASSERT_TRUE(session.waitForKeyMode());
+  session.type("\x1a");  // Ctrl-Z
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 143);
   EXPECT_TRUE(session.settingsRestored());
   EXPECT_EQ(session.flagsNow(), session.flagsBefore());
 }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,24 +42,28 @@ class PtySession {
   // some of the signals tested dump core by default.
   PtySession(const ScopedTempDir& dir, const std::string& program, const std::vector<std::string>& arguments,
              int ignoredSignal = 0) {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-    tcgetattr(slave_, &before_);
-    flagsBefore_ = fcntl(slave_, F_GETFL);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    child_ = fork();
-    if (child_ == 0) {
-      close(master_);
-      if (login_tty(dup(slave_)) != 0 || chdir(dir.path().c_str()) != 0) _exit(126);
-      close(slave_);
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    start(dir, [&] {
       if (ignoredSignal != 0) ::signal(ignoredSignal, SIG_IGN);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
+      execute(argv);
+    });
   }
+  // Runs `body` as the session leader on the terminal, in dir; its return value is the exit
+  // status. For a test that plays the shell itself.
+  PtySession(const ScopedTempDir& dir, const std::function<int()>& body) {
+    start(dir, [&] { _exit(body()); });
+  }
+
+  // Replaces the calling process by the program, as the constructor does.
+  [[noreturn]] static void execute(const std::vector<std::string>& argv) {
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+
   ~PtySession() {
     if (child_ > 0 && !ended_) {
       kill(child_, SIGKILL);
@@ -128,6 +133,22 @@ class PtySession {
   const std::string& output() const { return output_; }
 
  private:
+  void start(const ScopedTempDir& dir, const std::function<void()>& body) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    tcgetattr(slave_, &before_);
+    flagsBefore_ = fcntl(slave_, F_GETFL);
+    child_ = fork();
+    if (child_ == 0) {
+      close(master_);
+      if (login_tty(dup(slave_)) != 0 || chdir(dir.path().c_str()) != 0) _exit(126);
+      close(slave_);
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      body();
+      _exit(127);
+    }
+  }
+
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
