@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   } catch (...) {
     status = reportAndFail(nuvrasm::FatalError::unexpected(nuvrasm::code::kInternalError), platform);
   }
+  // Console text that was lost fails the run, though every file may have been written.
   if (!platform.flush()) return nuvrasm::exit_status::kFailure;
   return status;
 }
