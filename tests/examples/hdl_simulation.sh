@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Every example program as an HDL user takes it: assembled by nuvrasm, its .hex turned into a
+# $readmemh file by srec_cat exactly as the README says, loaded by examples/program_rom.v under
+# Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe.
+# Usage: hdl_simulation.sh NUVRASM SOURCE_DIR WORK_DIR
+set -euo pipefail
+nuvrasm=$1 source_dir=$2 work=$3
+
+for tool in srec_cat iverilog vvp; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian: srecord, iverilog)"
+    exit 0
+  fi
+done
+
+# The words of a .coe file, one per line, upper case: lines 7 to 22, each ending in ", " or ";".
+coe_words() {
+  sed -n '7,22p' "$1" | tr -d '\r' | sed -e 's/[,;] *$//' -e 's/, /\n/g'
+}
+
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
+checked=0
+for source in "$source_dir"/examples/*.nvx; do
+  name=$(basename "$source" .nvx)
+  cp "$source" .
+  "$nuvrasm" "$name" >"$name.console" || { echo "nuvrasm $name failed:"; cat "$name.console"; exit 1; }
+
+  srec_cat "$name.hex" -Intel_HeX_16 -o "$name.mem" -VMem 16
+  iverilog -o "$name.tb" -P program_rom_tb.MEM_FILE="\"$name.mem\"" program_rom_tb.v program_rom.v
+  vvp -n "$name.tb" | tr a-f A-F >"$name.simulated"
+
+  coe_words "$name.coe" | awk '{ printf "%02X %s\n", NR - 1, $0 }' >"$name.expected"
+  if [ "$(wc -l <"$name.expected")" -ne 256 ] || grep -qv '^[0-9A-F]\{2\} [0-9A-F]\{4\}$' "$name.expected"; then
+    echo "$name.coe does not hold 256 words"; exit 1
+  fi
+  if ! diff -u "$name.expected" "$name.simulated"; then
+    echo "$name: the simulated ROM differs from $name.coe"; exit 1
+  fi
+  checked=$((checked + 1))
+done
+[ "$checked" -ge 5 ] || { echo "only $checked examples found"; exit 1; }
+echo "$checked examples: the simulated ROM holds the words of each .coe"
