@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every example program as an HDL user takes it: assembled by nuvrasm, its .hex turned into a
 # $readmemh file by srec_cat exactly as the README says, loaded by examples/program_rom.v under
-# Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe.
+# Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe. So
+# must the words of the .edn's INIT_00 to INIT_0F strings (sixteen words each, the highest
+# address first), and a reader of byte-oriented Intel HEX must refuse the word-oriented .hex.
 # Usage: hdl_simulation.sh NUVRASM SOURCE_DIR WORK_DIR
 set -euo pipefail
 nuvrasm=$1 source_dir=$2 work=$3
@@ -16,6 +18,14 @@ done
 # The words of a .coe file, one per line, upper case: lines 7 to 22, each ending in ", " or ";".
 coe_words() {
   sed -n '7,22p' "$1" | tr -d '\r' | sed -e 's/[,;] *$//' -e 's/, /\n/g'
+}
+
+# The words of the INIT strings of an .edn file, one per line, in address order.
+edn_words() {
+  sed -n 's/.*(property INIT_0\([0-9A-F]\) (string "\([0-9A-F]\{64\}\)")).*/\2/p' "$1" |
+    while read -r init; do
+      for ((word = 15; word >= 0; word--)); do echo "${init:word*4:4}"; done
+    done
 }
 
 rm -rf "$work" && mkdir -p "$work"
@@ -37,6 +47,12 @@ for source in "$source_dir"/examples/*.nvx; do
   fi
   if ! diff -u "$name.expected" "$name.simulated"; then
     echo "$name: the simulated ROM differs from $name.coe"; exit 1
+  fi
+  if ! diff -u <(coe_words "$name.coe") <(edn_words "$name.edn"); then
+    echo "$name: the INIT strings of $name.edn differ from $name.coe"; exit 1
+  fi
+  if command -v objcopy >/dev/null && objcopy -I ihex -O binary "$name.hex" "$name.bin" 2>/dev/null; then
+    echo "$name: objcopy read $name.hex as byte-oriented Intel HEX"; exit 1
   fi
   checked=$((checked + 1))
 done
