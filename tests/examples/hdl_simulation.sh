@@ -28,6 +28,26 @@ edn_words() {
     done
 }
 
+# Checks the cells, ports and wiring of an .edn file for the program name; prints what is wrong.
+edn_structure() {
+  local edn=$1 name=$2 text
+  text=$(tr -d '\r' <"$edn")
+  local needle
+  for needle in "(external nuvra_cells" "(cell rom_256x16" "(library program_library" \
+    "(port clock (direction INPUT))" "(port (array (rename address \"address(7:0)\") 8) (direction INPUT))" \
+    "(port (array (rename data \"data(15:0)\") 16) (direction OUTPUT))" \
+    "(port (array (rename instruction \"instruction(15:0)\") 16) (direction OUTPUT))" \
+    "(instance program_memory" "(cellRef rom_256x16 (libraryRef nuvra_cells))" \
+    $'(cell\n      '"$name"$'\n' $'(design\n    '"$name"$'\n    (cellRef\n      '"$name"$'\n'; do
+    [[ $text == *"$needle"* ]] || echo "no '$needle'"
+  done
+  # Every net of a bus joins the same bit of the top cell's port and of the ROM cell's port.
+  awk '/\(joined/ { if (n) check(); n = 0 }
+       match($0, /\(member [a-z]+ [0-9]+\)/) { split(substr($0, RSTART, RLENGTH - 1), f, " "); bit[++n] = f[3] }
+       function check() { nets++; if (n != 2 || bit[1] != bit[2]) bad++ }
+       END { if (n) check(); if (nets != 24 || bad) print nets " bus nets, " bad + 0 " joining different bits" }' <<<"$text"
+}
+
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
@@ -50,6 +70,10 @@ for source in "$source_dir"/examples/*.nvx; do
   fi
   if ! diff -u <(coe_words "$name.coe") <(edn_words "$name.edn"); then
     echo "$name: the INIT strings of $name.edn differ from $name.coe"; exit 1
+  fi
+  problems=$(edn_structure "$name.edn" "$name")
+  if [ -n "$problems" ]; then
+    echo "$name.edn:"; echo "$problems"; exit 1
   fi
   if command -v objcopy >/dev/null && objcopy -I ihex -O binary "$name.hex" "$name.bin" 2>/dev/null; then
     echo "$name: objcopy read $name.hex as byte-oriented Intel HEX"; exit 1
