@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Completes nuvrasm and nuvradbg command lines in bash with the completions in COMPLETIONS_DIR,
-# loaded by name the way bash-completion loads them on first use, and compares the offered
-# words with the words a user should be offered in a directory of sample files.
+# put where bash-completion looks for a user's own (~/.local/share/bash-completion/completions)
+# and loaded by name the way it loads them on first use, and compares the offered words with
+# the words a user should be offered in a directory of sample files.
 # Usage: bash_completion.sh COMPLETIONS_DIR WORK_DIR
 set -uo pipefail
 completions=$1 work=$2
@@ -11,13 +12,15 @@ if [ ! -r "$library" ]; then
   exit 0
 fi
 
-rm -rf "$work" && mkdir -p "$work/user/completions" "$work/files/sub dir" "$work/files/src"
-cp "$completions/nuvrasm" "$completions/nuvradbg" "$work/user/completions/"
+export HOME=$work/home
+unset XDG_DATA_HOME BASH_COMPLETION_USER_DIR
+user_completions=$HOME/.local/share/bash-completion/completions
+rm -rf "$work" && mkdir -p "$user_completions" "$work/files/sub dir" "$work/files/src"
+cp "$completions/nuvrasm" "$completions/nuvradbg" "$user_completions/"
 cd "$work/files" || exit 1
 touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex src/echo.nvx src/echo.coe
 mkdir -p demo.nvx.d
 
-export BASH_COMPLETION_USER_DIR=$work/user
 # shellcheck source=/dev/null
 source "$library"
 
