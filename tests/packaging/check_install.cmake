@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: both
 # programs, the template, the manual pages (naming this prefix's paths), the examples with the
-# Verilog ROM model, the Vim syntax and the bash completions (each tried in Vim and bash as
+# Verilog and VHDL ROM models, the Vim syntax and the bash completions (each tried in Vim and bash as
 # installed); that the installed assembler assembles an example in a directory holding the
 # installed template and the installed debugger runs its key script; and that `cpack -G DEB`
 # builds a package of version PROJECT_VERSION listing the same files, its manual pages naming
@@ -29,7 +29,9 @@ set(installed
     bin/nuvrasm bin/nuvradbg share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
     share/man/man1/nuvradbg.1 share/doc/nuvra/examples/counter.nvx
     share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
-    share/doc/nuvra/examples/program_rom_tb.v share/vim/vimfiles/syntax/nvx.vim
+    share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
+    share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
+    share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg)
 
