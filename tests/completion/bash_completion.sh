@@ -31,9 +31,9 @@ expect() {
   local program=$1 word=$2
   shift 2
   __load_completion "$program" || { echo "no completion found for $program"; failures=$((failures + 1)); return; }
-  local spec function
-  spec=$(complete -p "$program" 2>/dev/null)
-  function=${spec#*-F }
+  local registration function
+  registration=$(complete -p "$program" 2>/dev/null)
+  function=${registration#*-F }
   function=${function%% *}
   COMP_WORDS=("$program" "$word") COMP_CWORD=1 COMP_LINE="$program $word" COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
