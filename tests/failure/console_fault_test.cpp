@@ -232,20 +232,38 @@ TEST_F(ConsoleFault, EveryFailingWriteOfTheDebuggerFailsTheRunAtOnce) {
   EXPECT_GE(consoleWrites, 3);
 }
 
-// The usage text and the last lines are console writes like any other.
-TEST_F(ConsoleFault, TheDebuggersUsageAndCompletionLinesLostOnAFullDiskFailTheRun) {
+// The usage text, --help, --version and the last lines are console writes like any other.
+TEST_F(ConsoleFault, ShortRunsLosingTheirConsoleOnAFullDiskFail) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   ScopedTempDir dir;
   const DebuggerScript script = placeExample(dir, "demo");
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"demo"}}) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string diagnostics;
+  };
+  const std::string assemblerLine = "nuvrasm: standard output: No space left on device\n";
+  const std::string debuggerLine = "nuvradbg: standard output: No space left on device\n";
+  const std::vector<Case> cases = {
+      {kAssembler, {}, assemblerLine},
+      {kAssembler, {"--help"}, assemblerLine},
+      {kAssembler, {"--version"}, assemblerLine},
+      {kAssembler, {"demo"}, assemblerLine},
+      {kDebugger, {}, debuggerLine},
+      {kDebugger, {"--help"}, debuggerLine},
+      {kDebugger, {"--version"}, debuggerLine},
+      {kDebugger, {"demo"}, debuggerLine},
+  };
+  for (const Case& c : cases) {
     RunOptions options;
     options.workingDirectory = dir.path();
     options.input = script.keys;
-    std::vector<std::string> shellArguments = {"-c", "\"$0\" \"$@\" > /dev/full", kDebugger};
-    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> shellArguments = {"-c", "\"$0\" \"$@\" > /dev/full", c.program};
+    shellArguments.insert(shellArguments.end(), c.arguments.begin(), c.arguments.end());
     const RunResult run = runProgram("/bin/sh", shellArguments, options);
-    EXPECT_EQ(run.exitStatus, 1) << arguments.size();
-    EXPECT_EQ(run.err, "nuvradbg: standard output: No space left on device\n");
+    SCOPED_TRACE(c.program + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, c.diagnostics);
   }
 }
 
