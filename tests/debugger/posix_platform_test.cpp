@@ -190,8 +190,9 @@ TEST(PosixPlatformOutput, AConsoleThatCannotBeWrittenFailsOnce) {
   const int full = ::open("/dev/full", O_WRONLY);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   Pipe keyboard;
+  Pipe diagnostics;
   {
-    PosixPlatform platform(keyboard.readEnd(), full);
+    PosixPlatform platform(keyboard.readEnd(), full, diagnostics.writeEnd());
     platform.write("text");
     try {
       platform.flush();
@@ -203,6 +204,7 @@ TEST(PosixPlatformOutput, AConsoleThatCannotBeWrittenFailsOnce) {
     platform.write("the failure block");
     EXPECT_NO_THROW(platform.flush());
   }
+  EXPECT_EQ(diagnostics.drain(), "nuvradbg: standard output: No space left on device\n");
   ::close(full);
 }
 
