@@ -45,7 +45,8 @@ const fs::path kSourceDir = NUVRA_SOURCE_DIR;
 const fs::path kDemoFixtures = kSourceDir / "tests" / "assembler" / "fixtures" / "demo";
 const fs::path kExamples = kSourceDir / "examples";
 
-// The worked example's source and template in dir, and its expected console and files.
+// The worked example's source and the template, in dir; its console and files are the
+// fixtures beside the source.
 void placeDemoSource(const ScopedTempDir& dir) {
   dir.write("demo.nvx", readFile(kDemoFixtures / "demo.nvx"));
   dir.write("nuvrasm.dat", readFile(kSourceDir / "data" / "nuvrasm.dat"));
@@ -155,7 +156,7 @@ TEST_F(ConsoleFault, EveryFailingWriteOfTheAssemblerFailsTheRun) {
   };
   std::vector<LostConsole> lostConsoles;
   InjectedRun complete;
-  for (int nth = 1; nth <= kMostWrites && complete.run.exitStatus < 0; ++nth) {
+  for (int nth = 1; nth <= kMostWrites; ++nth) {
     ScopedTempDir dir;
     dir.write("long.nvx", longSource());
     dir.write("nuvrasm.dat", readFile(kSourceDir / "data" / "nuvrasm.dat"));
