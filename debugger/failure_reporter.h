@@ -1,6 +1,7 @@
 #pragma once
-// Prints the fixed block of a FatalError. Called once, by main, as the last thing a failed run
-// does; programFileName is the name quoted by the not-found block.
+// Prints the fixed block of a FatalError, and its failure line "nuvradbg: FILE: TEXT" on standard
+// error. Called once, by main, as the last thing a failed run does; programFileName is the name
+// quoted by the not-found block.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"
@@ -26,6 +27,7 @@ int reportAndFail(const FatalError& failure, const std::vector<std::string>& arg
 }  // namespace
 
 int main(int argc, char** argv) {
+  nuvra::keepStandardErrorOpen();
   try {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto platform = makeSystemPlatform();
