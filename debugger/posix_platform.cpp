@@ -105,7 +105,10 @@ void PosixPlatform::flush() {
 
 KeyScan PosixPlatform::scanBuffered() const {
   const KeyScan scan = scanKey(keys_.bytes());
-  if (!scan.complete && scan.length > kLineBound) throw FatalError::outOfMemory();
+  if (!scan.complete && scan.length > kLineBound)
+    throw FatalError::outOfMemory()
+        .about("standard input")
+        .because("a key is longer than " + std::to_string(kLineBound) + " bytes");
   return scan;
 }
 

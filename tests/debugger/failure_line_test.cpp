@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                     coeFile(programWith({{1, "A010"}})),
                     "S",
                     {},
-                    "nuvradbg: standard input: the input ended at the INPUT prompt\n"}),
+                    "nuvradbg: standard input: the input ended at the INPUT prompt\n"},
+        FailureCase{"reply_over_the_bound",
+                    "prog",
+                    coeFile(programWith({{1, "A010"}})),
+                    "S",
+                    {std::string(1048577, '7')},
+                    "nuvradbg: standard input: the reply at the INPUT prompt is longer than 1048576 bytes\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
