@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"mixed_and_no_last_line_end", "\n\r\n\rBOGUS", at({"4: " + kUnknown})},
                     SourceCase{"line_feed_then_carriage_return", "LOAD s0, 05\n\rBOGUS\n", at({"3: " + kUnknown})},
                     SourceCase{"carriage_return_twice_then_line_feed", "\r\r\nBOGUS\n", at({"3: " + kUnknown})},
+                    // The reader takes 4096 bytes at a time: the CR ends the first block, its LF begins
+                    // the next.
+                    SourceCase{"carriage_return_line_feed_across_blocks", ";" + std::string(4094, 'x') + "\r\nBOGUS\n",
+                               at({"2: " + kUnknown})},
                     SourceCase{"first_line", "BOGUS\nLOAD s0, 05\n", at({"1: " + kUnknown})},
                     SourceCase{"a_clean_run_is_quiet", "start: LOAD s0, 05\r\nJUMP start\r\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
