@@ -84,8 +84,8 @@ void printUsage(Platform& platform) {
 }
 
 // A failure that names no file of its own concerns the program file.
-FatalError& aboutProgramFile(FatalError& failure, const std::string& name) {
-  return failure.subject().empty() ? failure.about(name) : failure;
+void nameProgramFile(FatalError& failure, const std::string& name) {
+  if (failure.subject().empty()) failure.about(name);
 }
 
 ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
@@ -96,7 +96,8 @@ ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
   try {
     memory = loadProgram(*file);
   } catch (FatalError& failure) {
-    throw aboutProgramFile(failure, name);
+    nameProgramFile(failure, name);
+    throw;
   }
   file.reset();
   platform.writeLine("COE file read.");
@@ -140,7 +141,7 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform) {
     runExecutionLoop(memory, state, platform);
   } catch (FatalError& failure) {
     // A word that cannot run is the program file's fault.
-    if (failure.kind() == FailureKind::OutOfLimits) throw aboutProgramFile(failure, openedName);
+    if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
     throw;
   }
 
