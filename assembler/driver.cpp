@@ -69,8 +69,9 @@ std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly,
   assembly.baseName = assembly.sourceName.substr(0, assembly.sourceName.size() - kExtension.size());
   assembly.inputFileKind = InputFileKind::Source;
   const std::string asTyped = withExtension(std::string(tail));
-  if (!platform.exists(assembly.sourceName) && platform.exists(asTyped)) return platform.openInput(asTyped);
-  return platform.openInput(assembly.sourceName);
+  const bool typedOnly = !platform.exists(assembly.sourceName) && platform.exists(asTyped);
+  assembly.openedName = typedOnly ? asTyped : assembly.sourceName;
+  return platform.openInput(assembly.openedName);
 }
 
 void announce(const PassStep& step, const Assembly& assembly, Platform& platform) {

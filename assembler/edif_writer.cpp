@@ -1,6 +1,7 @@
 #include "edif_writer.h"
 
 #include "fatal_error.h"
+#include "line_counter.h"
 #include "line_end_scan.h"
 #include "short_copy.h"
 #include "source_reader.h"
@@ -18,22 +19,24 @@ constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
 // bytes are taken in blocks and scanned for the next line end.
 class TemplateReader {
  public:
-  explicit TemplateReader(InputFile& file) : file_(file) {}
+  TemplateReader(InputFile& file, const std::string& name) : file_(file), name_(name) {}
 
   // The next line without its line end, into `line`; the template ending before it is
   // Unexpected 62.
   void readLine(std::string& line) {
     line.clear();
     for (;;) {
-      if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
+      if (!available()) throw endedInsideLine(line);
       const char* const start = buffer_ + next_;
       const char* const end = buffer_ + filled_;
       const char* const stop = findLineEnd(start, end);
       const auto length = static_cast<std::size_t>(stop - start);
-      if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
+      if (line.size() + length > kMaxLineBytes)
+        throw failureAtLine(FatalError::outOfMemory(), "is longer than " + std::to_string(kMaxLineBytes) + " bytes");
       line.append(start, length);
       next_ += length;
       if (stop != end && *stop != kEndOfText) {
+        lines_.passLineEnd(*stop, line.size());
         ++next_;  // the line end belongs to no line
         return;
       }
@@ -43,6 +46,15 @@ class TemplateReader {
   bool atEnd() { return !available(); }
 
  private:
+  FatalError failureAtLine(FatalError failure, const std::string& what) const {
+    return failure.about(name_).because("line " + std::to_string(lines_.current()) + " " + what);
+  }
+  FatalError endedInsideLine(const std::string& line) const {
+    FatalError failure = FatalError::unexpected(code::kReadPastEnd);
+    if (line.empty() && lines_.current() == 1) return failure.about(name_).because("the file is empty");
+    return failureAtLine(failure, "has no line end");
+  }
+
   // Whether a byte of the template is there: false at the end of the file and at 1A.
   bool available() {
     if (ended_) return false;
@@ -55,6 +67,8 @@ class TemplateReader {
   }
 
   InputFile& file_;
+  const std::string& name_;
+  LineCounter lines_;
   bool ended_ = false;
   char buffer_[4096];
   std::size_t next_ = 0;
@@ -106,10 +120,11 @@ void fillEdifLine(std::string& line, const std::string& baseName, const InitStri
 void writeEdif(Assembly& assembly, Platform& platform) {
   const InitStrings strings = initStrings(programMemory(assembly.lines));
   assembly.inputFileKind = InputFileKind::TemplateData;
-  auto input = platform.openInput(std::string(kTemplateFileName));
+  const std::string templateName(kTemplateFileName);
+  auto input = platform.openInput(templateName);
   auto output = platform.createOutput(assembly.baseName + ".edn");
   FileLines lines(*output);
-  TemplateReader reader(*input);
+  TemplateReader reader(*input, templateName);
   std::string line;  // one buffer for every line
   do {
     reader.readLine(line);

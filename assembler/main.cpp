@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "common/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"
@@ -32,6 +33,7 @@ int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& pl
 }  // namespace
 
 int main(int argc, char** argv) {
+  nuvra::keepStandardErrorOpen();
   // A closed reader of standard output must not kill the run before its files are complete.
   std::signal(SIGPIPE, SIG_IGN);
   nuvrasm::PosixPlatform platform;

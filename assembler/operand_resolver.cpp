@@ -7,6 +7,7 @@
 #include "error_block.h"
 #include "listing_line.h"
 #include "name_index.h"
+#include "name_warnings.h"
 #include "source_text.h"
 #include "syntax_checker.h"
 
@@ -120,6 +121,7 @@ class RowResolver {
   // Steps A or B and C for one row; true when the row printed a block.
   bool resolve(SourceLine& row) {
     printed_ = false;
+    place_ = {assembly_.openedName, row.lineNumber};
     if (row.keyword == "CONSTANT") {
       resolveConstant(row);
     } else if (!row.keyword.empty()) {
@@ -132,7 +134,7 @@ class RowResolver {
  private:
   void print(std::string_view text, std::initializer_list<std::string_view> values = {},
              LeadingEmptyLine leading = LeadingEmptyLine::Yes) {
-    writeErrorBlock(platform_, text, values, leading);
+    writeErrorBlock(platform_, place_, text, values, leading);
     printed_ = true;
   }
 
@@ -246,6 +248,7 @@ class RowResolver {
 
   Assembly& assembly_;
   Platform& platform_;
+  SourcePlace place_{};  // the row being resolved
   bool printed_ = false;
   // Views of the labels in the tables, which keep them unchanged for the rest of the pass.
   NameIndex<std::size_t, LineTable::kCapacity> lastRowWithLabel_;
@@ -256,6 +259,7 @@ class RowResolver {
 
 PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
   assembly.constants.clear();
+  warnAboutNames(assembly, platform);
   RowResolver resolver(assembly, platform);
   LineTable& lines = assembly.lines;
   LineBuffer line;  // one buffer for every listing line

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "common/console_write.h"
 #include "common/diagnostic_line.h"
@@ -61,7 +63,7 @@ bool parentDirectoryExists(const std::string& name) {
 
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
+  PosixInputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
   ~PosixInputFile() override { ::close(descriptor_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -94,12 +96,13 @@ class PosixInputFile : public InputFile {
     do {
       count = ::read(descriptor_, buffer, size);
     } while (count < 0 && errno == EINTR);
-    if (count < 0) throwFailure(errno);
+    if (count < 0) throw FatalError::fromSystem(errno, name_);
     atEnd_ = count == 0;
     return static_cast<std::size_t>(count);
   }
 
   int descriptor_;
+  std::string name_;
   std::unique_ptr<char[]> buffer_;  // for readByte only
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
@@ -192,7 +195,12 @@ void PosixPlatform::writeLine(std::string_view line) {
   console_.append(line).push_back('\n');
 }
 
-void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
+// The console lines before it go out first, so that where both reach one terminal the line
+// stands after the source line that it is about.
+void PosixPlatform::writeDiagnostic(std::string_view line) {
+  flush();
+  nuvra::writeDiagnosticLine(STDERR_FILENO, line);
+}
 
 bool PosixPlatform::flush() {
   if (!console_.empty() && !consoleFailed_) {
@@ -222,15 +230,17 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     const int error = errno;
-    if (error == ENOENT && parentDirectoryExists(name)) throw FatalError::fileNotFound();
-    throwFailure(error);
+    if (error == ENOENT && parentDirectoryExists(name))
+      throw FatalError::fileNotFound().about(name).withSystemError(error);
+    throw FatalError::fromSystem(error, name);
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(descriptor);
-    throw FatalError::unexpected(code::kFileFailure);
+    throw FatalError::unexpected(code::kFileFailure).about(name).withSystemError(error);
   }
-  return std::make_unique<PosixInputFile>(descriptor);
+  return std::make_unique<PosixInputFile>(descriptor, name);
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {

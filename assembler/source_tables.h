@@ -21,6 +21,7 @@ struct SourceLine {
   FieldText operand2;           // pass 1 raw, normalised by pass 3
   ShortFieldText operand2Kind;  // pass 3: "k", "sY", "(sY)", "label" or ""
   FieldText comment;            // pass 1: text after the first semicolon, as written
+  std::size_t lineNumber = 0;   // pass 1: the source line it came from, counted as an editor does
 };
 
 // Rows numbered 1 to kCapacity; rows() is n, the number in use.

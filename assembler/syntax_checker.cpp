@@ -150,6 +150,7 @@ constexpr std::string_view kE13 =
 }  // namespace block
 
 // The too-many-lines block up to its request to send the file in; "{}" is the row capacity.
+// Its diagnostics line has a text of its own: the block's count is no limit on empty lines.
 constexpr std::string_view kTooManyLines =
     "EXECUTE FAILURE - NVX file contains too many lines.\n"
     "                  This problem is likely to occur if your NVX file\n"
@@ -157,6 +158,8 @@ constexpr std::string_view kTooManyLines =
     "                  currently supports programs upto 256 instructions.\n"
     "\n"
     "                  If this does not explain the cause of failure,";
+constexpr std::string_view kTooManyLinesDiagnostic =
+    "NVX file contains too many lines; the assembler stops at the {}th line that is not empty";
 
 // The operand text of a row cut at its first comma.
 struct Pieces {
@@ -215,8 +218,8 @@ struct RegisterName {
 // Each check fills the row or prints its block; true when it printed one.
 class RowChecker {
  public:
-  RowChecker(SourceLine& row, Platform& platform, const Pieces& pieces)
-      : row_(row), platform_(platform), pieces_(pieces) {}
+  RowChecker(SourceLine& row, SourcePlace place, Platform& platform, const Pieces& pieces)
+      : row_(row), place_(place), platform_(platform), pieces_(pieces) {}
 
   bool check(Group group) {
     switch (group) {
@@ -246,7 +249,7 @@ class RowChecker {
 
  private:
   bool fail(std::string_view text) {
-    writeErrorBlock(platform_, text, {row_.keyword});
+    writeErrorBlock(platform_, place_, text, {row_.keyword});
     return true;
   }
 
@@ -311,31 +314,36 @@ class RowChecker {
   }
 
   SourceLine& row_;
+  SourcePlace place_;
   Platform& platform_;
   const Pieces& pieces_;
 };
 
 }  // namespace
 
-bool checkInstruction(std::string_view instructionText, SourceLine& row, Platform& platform) {
+bool checkInstruction(std::string_view instructionText, SourceLine& row, std::string_view sourceName,
+                      Platform& platform) {
+  const SourcePlace place{sourceName, row.lineNumber};
   const Keyword* keyword = recognise(instructionText);
   if (keyword == nullptr) {
-    writeErrorBlock(platform, block::kE1);
+    writeErrorBlock(platform, place, block::kE1);
     return true;
   }
   row.keyword = keyword->name;
   const std::string_view operandText = trimBoth(instructionText.substr(keyword->name.size()));
   if (operandText.empty()) {
     if (keyword->group == Group::Return) return false;
-    writeErrorBlock(platform, block::kE2);
+    writeErrorBlock(platform, place, block::kE2);
     return true;
   }
   const Pieces pieces(operandText);
-  return RowChecker(row, platform, pieces).check(keyword->group);
+  return RowChecker(row, place, platform, pieces).check(keyword->group);
 }
 
-bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
+bool checkRowLimit(std::size_t rowNumber, SourcePlace place, Platform& platform) {
   if (rowNumber < LineTable::kCapacity) return false;
+  writeSourceDiagnostic(platform, place, Severity::Error,
+                        fillPlaceholders(kTooManyLinesDiagnostic, {std::to_string(LineTable::kCapacity)}));
   platform.writeLine("");
   writeTextLines(platform, fillPlaceholders(kTooManyLines, {numberAsPrinted(LineTable::kCapacity)}));
   writeSendNvxFileRequest(platform);

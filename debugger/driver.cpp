@@ -4,6 +4,7 @@
 
 #include "execution_loop.h"
 #include "exit_status.h"
+#include "fatal_error.h"
 #include "help_block.h"
 #include "program_loader.h"
 
@@ -82,11 +83,22 @@ void printUsage(Platform& platform) {
   for (std::string_view line : kUsageLines) platform.writeLine(line);
 }
 
+// A failure that names no file of its own concerns the program file.
+void nameProgramFile(FatalError& failure, const std::string& name) {
+  if (failure.subject().empty()) failure.about(name);
+}
+
 ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
   auto file = platform.openProgram(name);
   platform.writeLine("Reading COE file");
   platform.writeLine("");
-  ProgramMemory memory = loadProgram(*file);
+  ProgramMemory memory;
+  try {
+    memory = loadProgram(*file);
+  } catch (FatalError& failure) {
+    nameProgramFile(failure, name);
+    throw;
+  }
   file.reset();
   platform.writeLine("COE file read.");
   platform.writeLine("");
@@ -123,11 +135,18 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
     return exit_status::kUsage;
   }
 
-  const ProgramMemory memory = readProgramFile(nameToOpen(programFile, commandTail(arguments), platform), platform);
+  const std::string openedName = nameToOpen(programFile, commandTail(arguments), platform);
+  const ProgramMemory memory = readProgramFile(openedName, platform);
   printHelpBlock(platform);
 
   MachineState state;
-  runExecutionLoop(memory, state, platform);
+  try {
+    runExecutionLoop(memory, state, platform);
+  } catch (FatalError& failure) {
+    // A word that cannot run is the program file's fault.
+    if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
+    throw;
+  }
 
   platform.writeLine("");
   platform.writeLine("");

@@ -16,8 +16,7 @@ namespace nuvradbg {
 
 namespace {
 
-// The diagnostics line of a console that cannot be written names the program and the console.
-constexpr std::string_view kProgramName = "nuvradbg";
+// What the failure line of a console that cannot be written names.
 constexpr std::string_view kConsoleName = "standard output";
 
 bool isRegularFile(int fd) {
@@ -99,13 +98,15 @@ void PosixPlatform::flush() {
   out_.clear();
   if (written || consoleFailed_) return;
   consoleFailed_ = true;
-  writeDiagnostic(nuvra::failureLine(kProgramName, kConsoleName, nuvra::systemErrorText(error)));
   throw FatalError::fromSystem(error, std::string(kConsoleName));
 }
 
 KeyScan PosixPlatform::scanBuffered() const {
   const KeyScan scan = scanKey(keys_.bytes());
-  if (!scan.complete && scan.length > kLineBound) throw FatalError::outOfMemory();
+  if (!scan.complete && scan.length > kLineBound)
+    throw FatalError::outOfMemory()
+        .about("standard input")
+        .because("a key is longer than " + std::to_string(kLineBound) + " bytes");
   return scan;
 }
 

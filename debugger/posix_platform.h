@@ -6,9 +6,9 @@
 // has passed since the last write-out (so progress dots reach the user while the loop runs), and
 // when it grows large. A glance at the keyboard that finds nothing makes no system call once the
 // hint says that no input came (see Terminal). A console that is only busy is waited for; one
-// that fails is reported on standard error and thrown as Unexpected, once: the failure block
-// is still tried, and a failure of that is dropped. On a terminal, control bytes in the text
-// are shown as "?".
+// that fails is thrown as Unexpected about "standard output", once: the failure block is still
+// tried, and a failure of that is dropped. On a terminal, control bytes in the text are shown
+// as "?".
 
 #include <ctime>
 #include <memory>

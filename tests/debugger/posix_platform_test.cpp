@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -190,9 +191,8 @@ TEST(PosixPlatformOutput, AConsoleThatCannotBeWrittenFailsOnce) {
   const int full = ::open("/dev/full", O_WRONLY);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
   Pipe keyboard;
-  Pipe diagnostics;
   {
-    PosixPlatform platform(keyboard.readEnd(), full, diagnostics.writeEnd());
+    PosixPlatform platform(keyboard.readEnd(), full);
     platform.write("text");
     try {
       platform.flush();
@@ -200,11 +200,13 @@ TEST(PosixPlatformOutput, AConsoleThatCannotBeWrittenFailsOnce) {
     } catch (const FatalError& e) {
       EXPECT_EQ(e.kind(), FailureKind::Unexpected);
       EXPECT_EQ(e.code(), 61);
+      // What its failure line names.
+      EXPECT_EQ(e.subject(), "standard output");
+      EXPECT_EQ(e.systemError(), ENOSPC);
     }
     platform.write("the failure block");
     EXPECT_NO_THROW(platform.flush());
   }
-  EXPECT_EQ(diagnostics.drain(), "nuvradbg: standard output: No space left on device\n");
   ::close(full);
 }
 
