@@ -6,20 +6,24 @@
 # output and its exit status; for the debugger its standard output and exit status. Standard
 # error is not compared.
 #
-#   tools/compare_with_revision.sh [REVISION] [--current BUILD] [--baseline-cache DIR]
+#   tools/compare_with_revision.sh [REVISION] [--current BUILD | --programs NUVRASM NUVRADBG]
+#                                  [--baseline-cache DIR]
 #
 # REVISION defaults to 8597f9c. The revision is taken with `git archive` and built in a
 # scratch directory, or once into DIR/REVISION with --baseline-cache. The current tree is
 # built likewise, unless --current names a build directory holding assembler/nuvrasm and
-# debugger/nuvradbg. Exits 77 when the revision is not in the repository (a shallow clone).
+# debugger/nuvradbg or --programs names the two programs. Exits 77 when git or the revision
+# is missing (a shallow clone, an unpacked archive): nothing was compared.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 revision=8597f9c
-current=""
+current_asm=""
+current_dbg=""
 cache=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --current) current=$(cd "$2" && pwd); shift 2 ;;
+    --current) current_asm=$(realpath "$2/assembler/nuvrasm"); current_dbg=$(realpath "$2/debugger/nuvradbg"); shift 2 ;;
+    --programs) current_asm=$(realpath "$2"); current_dbg=$(realpath "$3"); shift 3 ;;
     --baseline-cache) mkdir -p "$2"; cache=$(cd "$2" && pwd); shift 2 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) revision=$1; shift ;;
@@ -27,7 +31,7 @@ while [ $# -gt 0 ]; do
 done
 jobs=${COMPARE_JOBS:-6}
 
-if ! commit=$(git -C "$root" rev-parse --verify --quiet "$revision^{commit}"); then
+if ! commit=$(git -C "$root" rev-parse --verify --quiet "$revision^{commit}" 2>/dev/null); then
   echo "revision $revision is not in this repository: nothing compared"
   exit 77
 fi
@@ -52,9 +56,10 @@ if [ ! -x "$baseline/build/assembler/nuvrasm" ] || [ ! -x "$baseline/build/debug
   git -C "$root" archive "$commit" | tar -x -C "$baseline/source"
   build "$baseline/source" "$baseline/build"
 fi
-if [ -z "$current" ]; then
-  current=$scratch/current
-  build "$root" "$current"
+if [ -z "$current_asm" ]; then
+  build "$root" "$scratch/current"
+  current_asm=$scratch/current/assembler/nuvrasm
+  current_dbg=$scratch/current/debugger/nuvradbg
 fi
 
 inputs=$scratch/inputs
@@ -80,13 +85,17 @@ run_case() {
 }
 
 for side in baseline current; do
-  bin=$baseline/build
-  [ "$side" = current ] && bin=$current
+  asm=$baseline/build/assembler/nuvrasm
+  dbg=$baseline/build/debugger/nuvradbg
+  if [ "$side" = current ]; then
+    asm=$current_asm
+    dbg=$current_dbg
+  fi
   for case in "$inputs"/asm/*/; do
-    run_case "$bin/assembler/nuvrasm" "${case%/}" "$scratch/runs/$side/asm/$(basename "$case")"
+    run_case "$asm" "${case%/}" "$scratch/runs/$side/asm/$(basename "$case")"
   done
   for case in "$inputs"/dbg/*/; do
-    run_case "$bin/debugger/nuvradbg" "${case%/}" "$scratch/runs/$side/dbg/$(basename "$case")"
+    run_case "$dbg" "${case%/}" "$scratch/runs/$side/dbg/$(basename "$case")"
   done
 done
 # The debugger cases take their .coe from the baseline's assembler runs on both sides, so a
