@@ -38,7 +38,8 @@ std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
 }
 
 void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
-  line.append(1, ' ').append(row.address).append("  ");
+  line += ' ';
+  line.append(row.address).append("  ");
   if (row.code.empty()) {
     line.append(4, ' ');
   } else {

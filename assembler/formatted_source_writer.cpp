@@ -27,7 +27,9 @@ std::string commentRowLine(std::string_view comment, const ColumnWidths& widths)
 }
 
 void appendInstructionText(std::string& line, const SourceLine& row) {
-  line.append(row.keyword).append(1, ' ').append(row.operand1);
+  line += row.keyword;
+  line += ' ';
+  line += row.operand1;
   if (!row.operand2.empty()) {
     if (!row.operand1.empty()) line += ',';
     line += row.operand2;
@@ -62,7 +64,8 @@ void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnW
   if (!row.comment.empty()) {
     // Blanks up to the comment column; W leaves room for the longest instruction.
     appendBlanks(line, static_cast<long>(widths.commentColumn()) - 1 - static_cast<long>(line.size() - start));
-    line.append(1, ';').append(row.comment);
+    line += ';';
+    line += row.comment;
   }
 }
 

@@ -138,6 +138,7 @@ std::string labelValue(const std::string& label, const LineTable& lines, const C
 LabelValues::LabelValues(const LineTable& lines, const ConstantTable& constants) {
   // Later entries replace earlier ones, and rows come after the constants, as in labelValue.
   // Most rows carry no label: only the last of them gives the value of the empty name.
+  values_.reserve(constants.entries() + lines.rows() + 1);
   for (std::size_t i = 1; i <= constants.entries(); ++i)
     values_.insert_or_assign(constants.entry(i).label, &constants.entry(i).value);
   const SourceLine* lastWithoutLabel = nullptr;

@@ -10,7 +10,9 @@ std::string listingLine(const SourceLine& row) {
 
 void appendListingLine(std::string& line, const SourceLine& row) {
   if (!row.label.empty()) line.append(row.label).append(": ");
-  line.append(row.keyword).append(1, ' ').append(row.operand1);
+  line += row.keyword;
+  line += ' ';
+  line += row.operand1;
   if (!row.operand2.empty()) {
     if (!row.operand1.empty()) line += ',';
     line += row.operand2;

@@ -110,6 +110,8 @@ bool isTwoHexDigits(std::string_view text) { return text.size() == 2 && isHexDig
 class RowResolver {
  public:
   RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
+    lastRowWithLabel_.reserve(LineTable::kCapacity);  // filled once, without growing on the way
+    constantLabels_.reserve(ConstantTable::kCapacity);
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
     const LineTable& lines = assembly_.lines;
     for (std::size_t number = 1; number <= lines.rows(); ++number) {

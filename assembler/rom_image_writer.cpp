@@ -88,7 +88,9 @@ std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
 
 void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
   const auto words = wordsOfLine(recordNumber, memory);
-  record.append(":1000").append(1, kHexDigits.at(recordNumber)).append("000");
+  record += ":1000";
+  record += kHexDigits.at(recordNumber);
+  record += "000";
   int sum = 16 + 16 * static_cast<int>(recordNumber);
   for (const std::string_view word : words) {
     const std::string_view high = word.substr(0, 2);
