@@ -83,15 +83,15 @@ PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
   AddressCounter counter(assembly.openedName, platform);
-  LineBuffer line;  // one buffer for every listing line
+  std::string line;  // one string for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = counter.assign(row);
     if (printed) platform.writeLine("");
     line.clear();
-    line << row.address << "  ";
+    line.append(row.address).append("  ");
     appendListingLine(line, row);
-    platform.writeLine(line.view());
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

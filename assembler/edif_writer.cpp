@@ -1,9 +1,11 @@
 #include "edif_writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "fatal_error.h"
 #include "line_counter.h"
 #include "line_end_scan.h"
-#include "short_copy.h"
 #include "source_reader.h"
 #include "source_text.h"
 #include "text_output.h"
@@ -27,16 +29,14 @@ class TemplateReader {
     line.clear();
     for (;;) {
       if (!available()) throw endedInsideLine(line);
-      const char* const start = buffer_ + next_;
-      const char* const end = buffer_ + filled_;
-      const char* const stop = findLineEnd(start, end);
-      const auto length = static_cast<std::size_t>(stop - start);
+      const std::string_view rest = unread();
+      const std::size_t length = lengthBeforeLineEnd(rest);
       if (line.size() + length > kMaxLineBytes)
         throw failureAtLine(FatalError::outOfMemory(), "is longer than " + std::to_string(kMaxLineBytes) + " bytes");
-      line.append(start, length);
+      line += rest.substr(0, length);
       next_ += length;
-      if (stop != end && *stop != kEndOfText) {
-        lines_.passLineEnd(*stop, line.size());
+      if (length != rest.size() && rest[length] != kEndOfText) {
+        lines_.passLineEnd(rest[length], line.size());
         ++next_;  // the line end belongs to no line
         return;
       }
@@ -60,17 +60,19 @@ class TemplateReader {
     if (ended_) return false;
     if (next_ == filled_) {
       next_ = 0;
-      filled_ = file_.read(buffer_, sizeof buffer_);
+      filled_ = std::min(file_.read(buffer_.data(), buffer_.size()), buffer_.size());
     }
-    ended_ = filled_ == 0 || buffer_[next_] == kEndOfText;
+    ended_ = filled_ == 0 || unread().front() == kEndOfText;
     return !ended_;
   }
+  // The bytes of the block not yet taken.
+  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
 
   InputFile& file_;
   const std::string& name_;
   LineCounter lines_;
   bool ended_ = false;
-  char buffer_[4096];
+  std::array<char, 4096> buffer_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
 };
@@ -92,15 +94,7 @@ void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& 
 InitStrings initStrings(const ProgramMemory& memory) {
   InitStrings strings;
   for (std::size_t b = 0; b < kInitStrings; ++b) {
-    const std::string_view* const words = memory.data() + b * kWordsPerString;
-    std::size_t size = 0;
-    for (std::size_t p = 0; p < kWordsPerString; ++p) size += words[p].size();
-    strings[b].resize(size);  // one block per string, filled from the highest address down
-    char* at = strings[b].data();
-    for (std::size_t p = kWordsPerString; p-- > 0;) {
-      copyCharacters(at, words[p].data(), words[p].size());
-      at += words[p].size();
-    }
+    for (std::size_t p = kWordsPerString; p-- > 0;) strings[b] += memory.at(b * kWordsPerString + p);  // highest first
   }
   return strings;
 }

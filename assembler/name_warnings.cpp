@@ -2,9 +2,9 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "name_index.h"
 #include "source_diagnostic.h"
 #include "source_text.h"
 
@@ -47,9 +47,9 @@ class LabelRows {
     for (std::size_t number = 1; number <= lines.rows(); ++number) {
       const std::string_view label = lines.row(number).label;
       if (label.empty()) continue;
-      const std::size_t* last = lastRow_.find(label);
-      previous_[number] = last == nullptr ? 0 : *last;
-      lastRow_.set(label, number);
+      const auto [last, isFirst] = lastRow_.try_emplace(label, number);
+      previous_[number] = isFirst ? 0 : last->second;
+      last->second = number;
     }
   }
 
@@ -58,7 +58,7 @@ class LabelRows {
   std::vector<std::size_t> earlierLines(std::size_t number) const {
     std::vector<std::size_t> lines;
     const std::string_view label = lines_.row(number).label;
-    if (label.empty() || *lastRow_.find(label) != number) return lines;
+    if (label.empty() || lastRow_.at(label) != number) return lines;
     for (std::size_t row = previous_[number]; row != 0; row = previous_[row])
       lines.insert(lines.begin(), lines_.row(row).lineNumber);
     return lines;
@@ -67,7 +67,7 @@ class LabelRows {
  private:
   const LineTable& lines_;
   std::array<std::size_t, LineTable::kCapacity + 1> previous_{};
-  NameIndex<std::size_t, LineTable::kCapacity> lastRow_;
+  std::unordered_map<std::string_view, std::size_t> lastRow_;
 };
 
 }  // namespace

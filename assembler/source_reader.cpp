@@ -1,5 +1,7 @@
 #include "source_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "fatal_error.h"
@@ -25,7 +27,7 @@ class LineReader {
   // input has ended. The very first read is made without testing for the end, so an empty
   // source fails here.
   bool next(std::string_view& line) {
-    const bool any = available() && buffer_[next_] != kEndOfText;
+    const bool any = available() && unread().front() != kEndOfText;
     if (firstRead_) {
       firstRead_ = false;
       if (!any) throw FatalError::unexpected(code::kReadPastEnd).about(std::string(name_)).because("the file is empty");
@@ -36,23 +38,23 @@ class LineReader {
     }
     spanning_.clear();
     while (available()) {
-      const char* const start = buffer_ + next_;
-      const char* const stop = findLineEnd(start, buffer_ + filled_);
-      const auto length = static_cast<std::size_t>(stop - start);
+      const std::string_view rest = unread();
+      const std::size_t length = lengthBeforeLineEnd(rest);
       if (spanning_.size() + length > kMaxLineBytes) throw lineTooLong();
+      const std::string_view piece = rest.substr(0, length);
       next_ += length;
-      if (stop == buffer_ + filled_) {
-        spanning_.append(start, length);  // the block ends inside the line
+      if (length == rest.size()) {
+        spanning_ += piece;  // the block ends inside the line
         continue;
       }
       lineNumber_ = lines_.current();
-      if (*stop == kEndOfText) {
+      if (rest[length] == kEndOfText) {
         ended_ = true;
       } else {
-        lines_.passLineEnd(*stop, spanning_.size() + length);
+        lines_.passLineEnd(rest[length], spanning_.size() + length);
         ++next_;  // the line end belongs to no line
       }
-      line = spanning_.empty() ? std::string_view(start, length) : std::string_view(spanning_.append(start, length));
+      line = spanning_.empty() ? piece : std::string_view(spanning_ += piece);
       return true;
     }
     lineNumber_ = lines_.current();
@@ -73,16 +75,18 @@ class LineReader {
     if (next_ < filled_) return true;
     if (ended_) return false;
     next_ = 0;
-    filled_ = source_.read(buffer_, sizeof buffer_);
+    filled_ = std::min(source_.read(buffer_.data(), buffer_.size()), buffer_.size());
     ended_ = filled_ == 0;
     return !ended_;
   }
+  // The bytes of the block not yet taken.
+  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
 
   InputFile& source_;
   std::string_view name_;
   LineCounter lines_;
   std::size_t lineNumber_ = 0;
-  char buffer_[4096];
+  std::array<char, 4096> buffer_;
   std::string spanning_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;

@@ -1,9 +1,7 @@
 #include "syntax_checker.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -87,31 +85,6 @@ std::span<const std::uint8_t> keywordsBeginningWith(char letter) {
   return {keywords.numbers.data(), keywords.count};
 }
 
-// Every keyword's characters as one number, as they lie in memory (unused bytes zero), so a
-// table field holding a keyword is compared with an entry in one step.
-constexpr std::size_t kLongestKeyword = 8;
-constexpr auto kPackedKeywords = [] {
-  std::array<std::uint64_t, kKeywords.size()> packed{};
-  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    std::array<char, kLongestKeyword> bytes{};
-    for (std::size_t j = 0; j < kKeywords[i].name.size(); ++j)
-      bytes.at(j) = kKeywords[i].name[j];  // at: too long, no constant
-    packed[i] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return packed;
-}();
-
-// For every length 0 to 8, the number whose bytes of a text of that length are all ones.
-constexpr auto kTextMasks = [] {
-  std::array<std::uint64_t, kLongestKeyword + 1> masks{};
-  for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
-    std::array<unsigned char, kLongestKeyword> bytes{};
-    for (std::size_t j = 0; j < length; ++j) bytes[j] = 0xFF;
-    masks[length] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return masks;
-}();
-
 bool isMnemonicGroup(Group group) {
   return group != Group::AddressDirective && group != Group::ConstantDirective && group != Group::PreloadDirective;
 }
@@ -169,8 +142,7 @@ struct Pieces {
         hasComma(comma != std::string_view::npos),
         firstAsWritten(operandText.substr(0, comma)),
         rest(hasComma ? operandText.substr(comma + 1) : std::string_view()),
-        upperFirst(firstAsWritten),
-        first(upperFirst.view()) {}
+        first(upperCased(firstAsWritten)) {}
   Pieces(const Pieces&) = delete;
   Pieces& operator=(const Pieces&) = delete;
 
@@ -179,8 +151,7 @@ struct Pieces {
   bool hasComma;
   std::string_view firstAsWritten;
   std::string_view rest;  // R: exactly as written
-  UpperCaseText upperFirst;
-  std::string_view first;  // F: upper case, not trimmed (held by upperFirst)
+  std::string first;      // F: upper case, not trimmed
 };
 
 bool isCondition(std::string_view text) {
@@ -355,21 +326,6 @@ bool isMnemonic(std::string_view keyword) {
   for (const std::uint8_t number : keywordsBeginningWith(keyword.front())) {
     const Keyword& entry = kKeywords[number];
     if (entry.name == keyword) return isMnemonicGroup(entry.group);
-  }
-  return false;
-}
-
-bool isMnemonic(const FieldText& keyword) {
-  const std::size_t size = keyword.size();
-  if (size == 0 || size > kLongestKeyword || !keyword.isInline()) return isMnemonic(keyword.view());
-  char bytes[FieldText::kInlineBytes];
-  keyword.copyInlineTo(bytes);
-  std::uint64_t packed;
-  std::memcpy(&packed, bytes, sizeof packed);
-  packed &= kTextMasks[size];  // the bytes beyond the text are left over from earlier texts
-  for (const std::uint8_t number : keywordsBeginningWith(bytes[0])) {
-    if (kPackedKeywords[number] == packed && kKeywords[number].name.size() == size)
-      return isMnemonicGroup(kKeywords[number].group);
   }
   return false;
 }

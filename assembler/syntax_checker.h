@@ -24,7 +24,5 @@ bool checkRowLimit(std::size_t rowNumber, SourcePlace place, Platform& platform)
 
 // True for the 26 mnemonics, false for the three directives and "".
 bool isMnemonic(std::string_view keyword);
-// The same for a table field, compared in one step when it holds a text of keyword length.
-bool isMnemonic(const FieldText& keyword);
 
 }  // namespace nuvrasm
