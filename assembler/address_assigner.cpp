@@ -28,10 +28,11 @@ constexpr std::string_view kA2 =
 
 class AddressCounter {
  public:
-  explicit AddressCounter(Platform& platform) : platform_(platform) {}
+  AddressCounter(std::string_view sourceName, Platform& platform) : sourceName_(sourceName), platform_(platform) {}
 
   // Steps 1 to 5 for one row; true when the row printed a block.
   bool assign(SourceLine& row) {
+    place_ = {sourceName_, row.lineNumber};
     bool printed = checkLabel(row);
     if (row.keyword == "ADDRESS") printed = moveTo(row) || printed;
     printed = giveAddress(row) || printed;
@@ -43,7 +44,7 @@ class AddressCounter {
   bool checkLabel(SourceLine& row) {
     if (const std::string_view trimmed = trimBoth(row.label); trimmed.size() != row.label.size()) row.label = trimmed;
     if (firstNonLabelCharacter(row.label) == std::string_view::npos) return false;
-    writeErrorBlock(platform_, kL1, {row.label});
+    writeErrorBlock(platform_, place_, kL1, {row.label});
     return true;
   }
 
@@ -53,7 +54,7 @@ class AddressCounter {
       counter_ = target;
       return false;
     }
-    writeErrorBlock(platform_, kA1, {row.operand1, currentAddress_});
+    writeErrorBlock(platform_, place_, kA1, {row.operand1, currentAddress_});
     return true;
   }
 
@@ -65,10 +66,12 @@ class AddressCounter {
     }
     row.address = kNoAddress;
     if (row.keyword.empty()) return false;
-    writeErrorBlock(platform_, kA2);
+    writeErrorBlock(platform_, place_, kA2);
     return true;
   }
 
+  std::string_view sourceName_;
+  SourcePlace place_{};  // the row being assigned
   Platform& platform_;
   int counter_ = 0;
   std::string_view currentAddress_ = "00";
@@ -79,16 +82,16 @@ class AddressCounter {
 PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
-  AddressCounter counter(platform);
-  LineBuffer line;  // one buffer for every listing line
+  AddressCounter counter(assembly.openedName, platform);
+  std::string line;  // one string for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = counter.assign(row);
     if (printed) platform.writeLine("");
     line.clear();
-    line << row.address << "  ";
+    line.append(row.address).append("  ");
     appendListingLine(line, row);
-    platform.writeLine(line.view());
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

@@ -16,6 +16,7 @@ struct Assembly {
   ConstantTable constants;
   std::string sourceName;  // lower case, always ends in ".nvx"; with its directory part, if any
   std::string baseName;    // sourceName's last component without its last four characters
+  std::string openedName;  // the name the source was opened under, as the diagnostics name it
   InputFileKind inputFileKind = InputFileKind::Source;
 };
 

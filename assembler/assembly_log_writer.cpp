@@ -1,6 +1,5 @@
 #include "assembly_log_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -25,11 +24,7 @@ void writeConstants(FileLines& lines, const ConstantTable& constants) {
   for (std::string_view line : kConstantsHeading) lines.writeLine(line);
   for (std::size_t i = 1; i <= constants.entries(); ++i) {
     const Constant& constant = constants.entry(i);
-    LineCursor out = lines.text().openRoom(constant.value.size() + constant.label.size() + 9);
-    out << "  " << constant.value;
-    out.appendBlanks(7);
-    out << constant.label;
-    lines.text().close(out);
+    lines.text().append("  ").append(constant.value).append(7, ' ').append(constant.label);
     lines.endLine();
   }
   lines.writeLine("");
@@ -38,21 +33,20 @@ void writeConstants(FileLines& lines, const ConstantTable& constants) {
 }  // namespace
 
 std::string logLine(const SourceLine& row, const ColumnWidths& widths) {
-  LineBuffer line;
+  std::string line;
   appendLogLine(line, row, widths);
-  return std::string(line.view());
+  return line;
 }
 
-void appendLogLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths) {
-  LineCursor out = line.openRoom(row.address.size() + std::max<std::size_t>(row.code.size(), 4) + 6);
-  out << ' ' << row.address << "  ";
+void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
+  line += ' ';
+  line.append(row.address).append("  ");
   if (row.code.empty()) {
-    out.appendBlanks(4);
+    line.append(4, ' ');
   } else {
-    out << row.code;
+    line.append(row.code);
   }
-  out << "   ";
-  line.close(out);
+  line.append("   ");
   appendFormattedLine(line, row, widths);
 }
 

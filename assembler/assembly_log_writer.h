@@ -14,7 +14,7 @@ namespace nuvrasm {
 // The log line of a row whose `code` is filled.
 std::string logLine(const SourceLine& row, const ColumnWidths& widths);
 // The same text appended to `line`.
-void appendLogLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths);
+void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths& widths);
 
 // Fills `code` of every row and writes the log in the column widths of pass 4.
 void writeAssemblyLog(Assembly& assembly, Platform& platform);

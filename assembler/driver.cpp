@@ -32,6 +32,20 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kCompletion = "NUVRASM complete.";
 
+// The answer to a tail of exactly --help: how to call the program and where to read on.
+constexpr std::string_view kHelp =
+    "Usage: nuvrasm FILE[.nvx]\n"
+    "       nuvrasm --help | --version\n"
+    "\n"
+    "Assemble the NVX source FILE.nvx for the NUVRA processor into format.nvx,\n"
+    "FILE.log and the ROM images FILE.coe, FILE.hex and FILE.edn, written into\n"
+    "the current directory.\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version line and exit\n"
+    "\n"
+    "The language, the files and the messages: man nuvrasm";
+
 PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.platform); }
 
 PassOutcome runAddressAssigner(PassContext& context) {
@@ -57,8 +71,9 @@ std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly,
   assembly.baseName = assembly.sourceName.substr(nameStart, assembly.sourceName.size() - kExtension.size() - nameStart);
   assembly.inputFileKind = InputFileKind::Source;
   const std::string asTyped = withExtension(std::string(tail));
-  if (!platform.exists(assembly.sourceName) && platform.exists(asTyped)) return platform.openInput(asTyped);
-  return platform.openInput(assembly.sourceName);
+  const bool typedOnly = !platform.exists(assembly.sourceName) && platform.exists(asTyped);
+  assembly.openedName = typedOnly ? asTyped : assembly.sourceName;
+  return platform.openInput(assembly.openedName);
 }
 
 void announce(const PassStep& step, const Assembly& assembly, Platform& platform) {
@@ -105,9 +120,13 @@ std::string commandTail(const std::vector<std::string>& arguments) {
 }
 
 int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
+  const std::string tail = commandTail(arguments);
+  if (tail == "--help" || tail == "--version") {
+    writeTextLines(platform, tail == "--help" ? kHelp : kBanner);
+    return exit_status::kSuccess;
+  }
   platform.writeLine(kBanner);
   platform.writeLine("");
-  const std::string tail = commandTail(arguments);
   if (tail.empty()) {
     writeTextLines(platform, kUsage);
     return exit_status::kUsage;

@@ -1,9 +1,12 @@
 #include "edif_writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "fatal_error.h"
+#include "line_counter.h"
 #include "line_end_scan.h"
 #include "name_in_file.h"
-#include "short_copy.h"
 #include "source_reader.h"
 #include "source_text.h"
 #include "text_output.h"
@@ -19,22 +22,22 @@ constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
 // bytes are taken in blocks and scanned for the next line end.
 class TemplateReader {
  public:
-  explicit TemplateReader(InputFile& file) : file_(file) {}
+  TemplateReader(InputFile& file, const std::string& name) : file_(file), name_(name) {}
 
   // The next line without its line end, into `line`; the template ending before it is
   // Unexpected 62.
   void readLine(std::string& line) {
     line.clear();
     for (;;) {
-      if (!available()) throw FatalError::unexpected(code::kReadPastEnd);
-      const char* const start = buffer_ + next_;
-      const char* const end = buffer_ + filled_;
-      const char* const stop = findLineEnd(start, end);
-      const auto length = static_cast<std::size_t>(stop - start);
-      if (line.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
-      line.append(start, length);
+      if (!available()) throw endedInsideLine(line);
+      const std::string_view rest = unread();
+      const std::size_t length = lengthBeforeLineEnd(rest);
+      if (line.size() + length > kMaxLineBytes)
+        throw failureAtLine(FatalError::outOfMemory(), "is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      line += rest.substr(0, length);
       next_ += length;
-      if (stop != end && *stop != kEndOfText) {
+      if (length != rest.size() && rest[length] != kEndOfText) {
+        lines_.passLineEnd(rest[length], line.size());
         ++next_;  // the line end belongs to no line
         return;
       }
@@ -44,20 +47,33 @@ class TemplateReader {
   bool atEnd() { return !available(); }
 
  private:
+  FatalError failureAtLine(FatalError failure, const std::string& what) const {
+    return failure.about(name_).because("line " + std::to_string(lines_.current()) + " " + what);
+  }
+  FatalError endedInsideLine(const std::string& line) const {
+    FatalError failure = FatalError::unexpected(code::kReadPastEnd);
+    if (line.empty() && lines_.current() == 1) return failure.about(name_).because("the file is empty");
+    return failureAtLine(failure, "has no line end");
+  }
+
   // Whether a byte of the template is there: false at the end of the file and at 1A.
   bool available() {
     if (ended_) return false;
     if (next_ == filled_) {
       next_ = 0;
-      filled_ = file_.read(buffer_, sizeof buffer_);
+      filled_ = std::min(file_.read(buffer_.data(), buffer_.size()), buffer_.size());
     }
-    ended_ = filled_ == 0 || buffer_[next_] == kEndOfText;
+    ended_ = filled_ == 0 || unread().front() == kEndOfText;
     return !ended_;
   }
+  // The bytes of the block not yet taken.
+  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
 
   InputFile& file_;
+  const std::string& name_;
+  LineCounter lines_;
   bool ended_ = false;
-  char buffer_[4096];
+  std::array<char, 4096> buffer_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
 };
@@ -76,7 +92,7 @@ void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& 
 
 // The template of the current directory, so that a project's own wins; else the one installed
 // with the program; else the local name, whose absence gives the missing-template block.
-std::string templateName(Platform& platform) {
+std::string findTemplate(Platform& platform) {
   const std::string local(kTemplateFileName);
   if (platform.exists(local)) return local;
   const std::string programDirectory = platform.programDirectory();
@@ -90,15 +106,7 @@ std::string templateName(Platform& platform) {
 InitStrings initStrings(const ProgramMemory& memory) {
   InitStrings strings;
   for (std::size_t b = 0; b < kInitStrings; ++b) {
-    const std::string_view* const words = memory.data() + b * kWordsPerString;
-    std::size_t size = 0;
-    for (std::size_t p = 0; p < kWordsPerString; ++p) size += words[p].size();
-    strings[b].resize(size);  // one block per string, filled from the highest address down
-    char* at = strings[b].data();
-    for (std::size_t p = kWordsPerString; p-- > 0;) {
-      copyCharacters(at, words[p].data(), words[p].size());
-      at += words[p].size();
-    }
+    for (std::size_t p = kWordsPerString; p-- > 0;) strings[b] += memory.at(b * kWordsPerString + p);  // highest first
   }
   return strings;
 }
@@ -119,10 +127,11 @@ void writeEdif(Assembly& assembly, Platform& platform) {
   const InitStrings strings = initStrings(programMemory(assembly.lines));
   const std::string designName = edifIdentifier(assembly.baseName);
   assembly.inputFileKind = InputFileKind::TemplateData;
-  auto input = platform.openInput(templateName(platform));
+  const std::string templateName = findTemplate(platform);
+  auto input = platform.openInput(templateName);
   auto output = platform.createOutput(assembly.baseName + ".edn");
   FileLines lines(*output);
-  TemplateReader reader(*input);
+  TemplateReader reader(*input, templateName);
   std::string line;  // one buffer for every line
   do {
     reader.readLine(line);

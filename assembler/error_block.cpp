@@ -27,10 +27,12 @@ void writeTextLines(Platform& platform, std::string_view text) {
   platform.writeLine(text);
 }
 
-void writeErrorBlock(Platform& platform, std::string_view text, std::initializer_list<std::string_view> values,
-                     LeadingEmptyLine leading) {
+void writeErrorBlock(Platform& platform, SourcePlace place, std::string_view text,
+                     std::initializer_list<std::string_view> values, LeadingEmptyLine leading) {
+  const std::string filled = fillPlaceholders(text, values);
+  writeSourceDiagnostic(platform, place, Severity::Error, messageInOneLine(filled));
   if (leading == LeadingEmptyLine::Yes) platform.writeLine("");
-  writeTextLines(platform, fillPlaceholders(text, values));
+  writeTextLines(platform, filled);
   platform.writeLine(kClosingLine);
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 // Prints one source error block of passes 1 to 3: an optional empty line, the block's own lines
-// and the closing line every such block shares. A block's text is one string with "\n" between
-// its lines; each "{}" in it is replaced by the next of the given values, in order.
+// and the closing line every such block shares; and its message in one line on standard error,
+// at the place in the source it is about. A block's text is one string with "\n" between its
+// lines; each "{}" in it is replaced by the next of the given values, in order.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "platform.h"
+#include "source_diagnostic.h"
 
 namespace nuvrasm {
 
 enum class LeadingEmptyLine { Yes, No };
 
-void writeErrorBlock(Platform& platform, std::string_view text, std::initializer_list<std::string_view> values = {},
+void writeErrorBlock(Platform& platform, SourcePlace place, std::string_view text,
+                     std::initializer_list<std::string_view> values = {},
                      LeadingEmptyLine leading = LeadingEmptyLine::Yes);
 
 // Prints each "\n"-separated line of the text as one console line.

@@ -1,5 +1,6 @@
 #pragma once
-// Prints the fixed block of a FatalError. Called once, by main, after which the program ends.
+// Prints the fixed block of a FatalError, and its failure line "nuvrasm: FILE: TEXT" on standard
+// error. Called once, by main, after which the program ends.
 
 #include "assembly.h"
 #include "fatal_error.h"

@@ -16,26 +16,24 @@ long length(std::string_view text) { return static_cast<long>(text.size()); }
 bool isCommentRow(const SourceLine& row) { return row.label.empty() && row.keyword.empty(); }
 
 // Comment rows and the header lines put their semicolon in the keyword column, L + 5.
-template <typename Comment>
-void appendCommentRowLine(LineBuffer& line, const Comment& comment, const ColumnWidths& widths) {
-  const std::size_t blanks = blankCount(static_cast<long>(widths.labelWidth) + 3);
-  LineCursor out = line.openRoom(blanks + 2 + comment.size());
-  out.appendBlanks(blanks);
-  out << " ;" << comment;
-  line.close(out);
+void appendCommentRowLine(std::string& line, std::string_view comment, const ColumnWidths& widths) {
+  appendBlanks(line, static_cast<long>(widths.labelWidth) + 3);
+  line.append(" ;").append(comment);
 }
 
 std::string commentRowLine(std::string_view comment, const ColumnWidths& widths) {
-  LineBuffer line;
+  std::string line;
   appendCommentRowLine(line, comment, widths);
-  return std::string(line.view());
+  return line;
 }
 
-void appendInstructionText(LineCursor& out, const SourceLine& row) {
-  out << row.keyword << ' ' << row.operand1;
+void appendInstructionText(std::string& line, const SourceLine& row) {
+  line += row.keyword;
+  line += ' ';
+  line += row.operand1;
   if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) out << ',';
-    out << row.operand2;
+    if (!row.operand1.empty()) line += ',';
+    line += row.operand2;
   }
 }
 
@@ -53,27 +51,23 @@ ColumnWidths computeColumnWidths(const LineTable& lines) {
 }
 
 std::string formattedLine(const SourceLine& row, const ColumnWidths& widths) {
-  LineBuffer line;
+  std::string line;
   appendFormattedLine(line, row, widths);
-  return std::string(line.view());
+  return line;
 }
 
-void appendFormattedLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths) {
+void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnWidths& widths) {
   if (isCommentRow(row)) return appendCommentRowLine(line, row.comment, widths);
-  const long labelBlanks = static_cast<long>(widths.labelWidth) + 2 - length(row.label);
-  const std::size_t instructionLength = row.keyword.size() + row.operand1.size() + row.operand2.size() + 2;
-  // Up to the comment column (or beyond it, when the instruction is longer), then the comment.
-  LineCursor out = line.openRoom(blankCount(labelBlanks) + row.label.size() + 2 + instructionLength +
-                                 widths.commentColumn() + row.comment.size());
-  const char* const start = out.position();
-  out.appendBlanks(static_cast<std::size_t>(labelBlanks));
-  out << row.label << (row.label.empty() ? std::string_view("  ") : std::string_view(": "));
-  appendInstructionText(out, row);
+  const std::size_t start = line.size();  // the line may follow other text, as in the log
+  appendBlanks(line, static_cast<long>(widths.labelWidth) + 2 - length(row.label));
+  line.append(row.label).append(row.label.empty() ? "  " : ": ");
+  appendInstructionText(line, row);
   if (!row.comment.empty()) {
-    out.appendBlanks(blankCount(static_cast<long>(widths.commentColumn()) - 1 - (out.position() - start)));
-    out << ';' << row.comment;
+    // Blanks up to the comment column; W leaves room for the longest instruction.
+    appendBlanks(line, static_cast<long>(widths.commentColumn()) - 1 - static_cast<long>(line.size() - start));
+    line += ';';
+    line += row.comment;
   }
-  line.close(out);
 }
 
 void writeFormattedSource(Assembly& assembly, Platform& platform) {

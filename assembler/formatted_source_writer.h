@@ -7,7 +7,6 @@
 #include <string>
 
 #include "assembly.h"
-#include "line_buffer.h"
 #include "platform.h"
 #include "source_tables.h"
 
@@ -27,7 +26,7 @@ ColumnWidths computeColumnWidths(const LineTable& lines);
 // The aligned text of one row, without a line end.
 std::string formattedLine(const SourceLine& row, const ColumnWidths& widths);
 // The same text appended to `line`.
-void appendFormattedLine(LineBuffer& line, const SourceLine& row, const ColumnWidths& widths);
+void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnWidths& widths);
 
 // Writes "format.nvx".
 void writeFormattedSource(Assembly& assembly, Platform& platform);

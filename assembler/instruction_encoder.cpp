@@ -138,23 +138,24 @@ std::string labelValue(const std::string& label, const LineTable& lines, const C
 LabelValues::LabelValues(const LineTable& lines, const ConstantTable& constants) {
   // Later entries replace earlier ones, and rows come after the constants, as in labelValue.
   // Most rows carry no label: only the last of them gives the value of the empty name.
+  values_.reserve(constants.entries() + lines.rows() + 1);
   for (std::size_t i = 1; i <= constants.entries(); ++i)
-    values_.set(constants.entry(i).label, &constants.entry(i).value);
+    values_.insert_or_assign(constants.entry(i).label, &constants.entry(i).value);
   const SourceLine* lastWithoutLabel = nullptr;
   for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
     const SourceLine& row = lines.row(i);
     if (row.label.empty()) {
       lastWithoutLabel = &row;
     } else {
-      values_.set(row.label, &row.address);
+      values_.insert_or_assign(row.label, &row.address);
     }
   }
-  if (lastWithoutLabel != nullptr) values_.set(lastWithoutLabel->label, &lastWithoutLabel->address);
+  if (lastWithoutLabel != nullptr) values_.insert_or_assign(lastWithoutLabel->label, &lastWithoutLabel->address);
 }
 
 std::string_view LabelValues::value(std::string_view label) const {
-  const ShortFieldText* const* found = values_.find(label);
-  return found == nullptr ? std::string_view{} : (*found)->view();
+  const auto found = values_.find(label);
+  return found == values_.end() ? std::string_view{} : *found->second;
 }
 
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants) {

@@ -5,7 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include "name_index.h"
+#include <unordered_map>
+
 #include "source_tables.h"
 
 namespace nuvrasm {
@@ -25,7 +26,7 @@ class LabelValues {
 
  private:
   // Every constant and every labelled row, and the empty name.
-  NameIndex<const ShortFieldText*, ConstantTable::kCapacity + LineTable::kCapacity + 1> values_;
+  std::unordered_map<std::string_view, const std::string*> values_;
 };
 
 std::string encodeInstruction(const SourceLine& row, const LineTable& lines, const ConstantTable& constants);

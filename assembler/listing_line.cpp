@@ -3,25 +3,23 @@
 namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row) {
-  LineBuffer line;
+  std::string line;
   appendListingLine(line, row);
-  return std::string(line.view());
+  return line;
 }
 
-void appendListingLine(LineBuffer& line, const SourceLine& row) {
-  // The fields and the five characters between them.
-  LineCursor out = line.openRoom(row.label.size() + row.keyword.size() + row.operand1.size() + row.operand2.size() +
-                                 row.comment.size() + 6);
-  if (!row.label.empty()) out << row.label << ": ";
-  out << row.keyword << ' ' << row.operand1;
+void appendListingLine(std::string& line, const SourceLine& row) {
+  if (!row.label.empty()) line.append(row.label).append(": ");
+  line += row.keyword;
+  line += ' ';
+  line += row.operand1;
   if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) out << ',';
-    out << row.operand2;
+    if (!row.operand1.empty()) line += ',';
+    line += row.operand2;
   }
   // A row with neither label nor keyword still shows the comment mark, even without a comment.
-  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) out << " ;";
-  out << row.comment;
-  line.close(out);
+  if (!row.comment.empty() || (row.label.empty() && row.keyword.empty())) line += " ;";
+  line += row.comment;
 }
 
 }  // namespace nuvrasm

@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "line_buffer.h"
 #include "source_tables.h"
 
 namespace nuvrasm {
 
 std::string listingLine(const SourceLine& row);
 
-// Appends the listing line to `line`, so a pass can build every row's line in one buffer.
-void appendListingLine(LineBuffer& line, const SourceLine& row);
+// Appends the listing line to `line`, so a pass can build every row's line in one string.
+void appendListingLine(std::string& line, const SourceLine& row);
 
 }  // namespace nuvrasm

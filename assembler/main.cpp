@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "common/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"
@@ -33,6 +34,7 @@ int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& pl
 }  // namespace
 
 int main(int argc, char** argv) {
+  nuvra::keepStandardErrorOpen();
   // A closed reader of standard output must not kill the run before its files are complete.
   std::signal(SIGPIPE, SIG_IGN);
   // A file-size limit (ulimit -f) is then a write that fails with EFBIG, reported like a full
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   } catch (...) {
     status = reportAndFail(nuvrasm::FatalError::unexpected(nuvrasm::code::kInternalError), platform);
   }
+  // Console text that was lost fails the run, though every file may have been written.
   if (!platform.flush()) return nuvrasm::exit_status::kFailure;
   return status;
 }

@@ -55,9 +55,9 @@ void MemoryPlatform::writeDiagnostic(std::string_view line) {
 bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }
 
 std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {
-  if (auto it = openFailures.find(name); it != openFailures.end()) throw FatalError::unexpected(it->second);
+  if (auto it = openFailures.find(name); it != openFailures.end()) throw FatalError::unexpected(it->second).about(name);
   auto it = files.find(name);
-  if (it == files.end()) throw FatalError::fileNotFound();
+  if (it == files.end()) throw FatalError::fileNotFound().about(name);
   return std::make_unique<MemoryInputFile>(it->second);
 }
 

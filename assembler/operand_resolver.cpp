@@ -2,11 +2,13 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "address_assigner.h"
 #include "error_block.h"
 #include "listing_line.h"
-#include "name_index.h"
+#include "name_warnings.h"
 #include "source_text.h"
 #include "syntax_checker.h"
 
@@ -109,17 +111,20 @@ bool isTwoHexDigits(std::string_view text) { return text.size() == 2 && isHexDig
 class RowResolver {
  public:
   RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
+    lastRowWithLabel_.reserve(LineTable::kCapacity);  // filled once, without growing on the way
+    constantLabels_.reserve(ConstantTable::kCapacity);
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
     const LineTable& lines = assembly_.lines;
     for (std::size_t number = 1; number <= lines.rows(); ++number) {
       const std::string_view label = lines.row(number).label;
-      if (!label.empty()) lastRowWithLabel_.set(label, number);
+      if (!label.empty()) lastRowWithLabel_.insert_or_assign(label, number);
     }
   }
 
   // Steps A or B and C for one row; true when the row printed a block.
   bool resolve(SourceLine& row) {
     printed_ = false;
+    place_ = {assembly_.openedName, row.lineNumber};
     if (row.keyword == "CONSTANT") {
       resolveConstant(row);
     } else if (!row.keyword.empty()) {
@@ -132,7 +137,7 @@ class RowResolver {
  private:
   void print(std::string_view text, std::initializer_list<std::string_view> values = {},
              LeadingEmptyLine leading = LeadingEmptyLine::Yes) {
-    writeErrorBlock(platform_, text, values, leading);
+    writeErrorBlock(platform_, place_, text, values, leading);
     printed_ = true;
   }
 
@@ -141,8 +146,8 @@ class RowResolver {
 
   // The last row 1 to n that carries the label, or 0.
   std::size_t lastRowLabelled(std::string_view name) const {
-    const std::size_t* found = lastRowWithLabel_.find(name);
-    return found == nullptr ? 0 : *found;
+    const auto found = lastRowWithLabel_.find(name);
+    return found == lastRowWithLabel_.end() ? 0 : found->second;
   }
 
   void resolveConstant(SourceLine& row) {
@@ -156,7 +161,7 @@ class RowResolver {
     if (!printed_) {
       added = assembly_.constants.addEntry();
       assembly_.constants.entry(added).label = name;
-      constantLabels_.set(assembly_.constants.entry(added).label, true);
+      constantLabels_.insert(assembly_.constants.entry(added).label);
       if (added == ConstantTable::kCapacity) print(block::kC4);
     }
     resolveConstantValue(row, added);
@@ -164,8 +169,8 @@ class RowResolver {
 
   // Runs after every outcome of the label checks, so the failing row still lists its value.
   void resolveConstantValue(SourceLine& row, std::size_t added) {
-    const UpperCaseText upper(row.operand2);
-    const std::string_view value = trimStart(upper.view());
+    const std::string upper = upperCased(row.operand2);
+    const std::string_view value = trimStart(upper);
     if (isTwoHexDigits(value)) {
       if (added != 0) assembly_.constants.entry(added).value = value;
       row.operand2 = value;
@@ -193,8 +198,7 @@ class RowResolver {
   }
 
   std::string_view classifyTwoCharacters(std::string_view d, SourceLine& row) {
-    const UpperCaseText upperText(d);
-    const std::string_view upper = upperText.view();
+    const std::string upper = upperCased(d);
     if (isTwoHexDigits(upper)) {
       row.operand2 = upper;
       return kind::kConstant;
@@ -209,8 +213,7 @@ class RowResolver {
 
   // "(sY)" for an indirect port register; prints P1 or P2 for a malformed one.
   std::string_view classifyPortRegister(std::string_view d, SourceLine& row) {
-    const UpperCaseText upperText(d);
-    const std::string_view upper = upperText.view();
+    const std::string upper = upperCased(d);
     if (upper.size() != 4 || upper.front() != '(' || upper.back() != ')') return {};
     if (upper[1] != 'S') {
       print(block::kP1, {row.keyword}, LeadingEmptyLine::No);
@@ -246,26 +249,28 @@ class RowResolver {
 
   Assembly& assembly_;
   Platform& platform_;
+  SourcePlace place_{};  // the row being resolved
   bool printed_ = false;
   // Views of the labels in the tables, which keep them unchanged for the rest of the pass.
-  NameIndex<std::size_t, LineTable::kCapacity> lastRowWithLabel_;
-  NameIndex<bool, ConstantTable::kCapacity> constantLabels_;
+  std::unordered_map<std::string_view, std::size_t> lastRowWithLabel_;
+  std::unordered_set<std::string_view> constantLabels_;
 };
 
 }  // namespace
 
 PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
   assembly.constants.clear();
+  warnAboutNames(assembly, platform);
   RowResolver resolver(assembly, platform);
   LineTable& lines = assembly.lines;
-  LineBuffer line;  // one buffer for every listing line
+  std::string line;  // one string for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
     const bool printed = resolver.resolve(row);
     if (printed) platform.writeLine("");
     line.clear();
     appendListingLine(line, row);
-    platform.writeLine(line.view());
+    platform.writeLine(line);
     if (printed) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

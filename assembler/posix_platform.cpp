@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "common/console_write.h"
 #include "common/diagnostic_line.h"
+#include "common/terminal_text.h"
 #include "fatal_error.h"
 #include "replacing_output_file.h"
 
@@ -21,20 +25,9 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // journal update.
 constexpr std::size_t kConsoleBufferSize = 8 * 1024;
 
-[[noreturn]] void throwFailure(int errorNumber) { throw FatalError::fromSystem(errorNumber); }
-
-// Writes all bytes, retrying after interruptions; false with errno set on failure.
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+// The diagnostics line of a console that cannot be written names the program and the console.
+constexpr std::string_view kProgramName = "nuvrasm";
+constexpr std::string_view kConsoleName = "standard output";
 
 bool isDirectory(const std::string& path) {
   struct stat status {};
@@ -50,7 +43,7 @@ bool parentDirectoryExists(const std::string& name) {
 
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
+  PosixInputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
   ~PosixInputFile() override { ::close(descriptor_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -83,12 +76,13 @@ class PosixInputFile : public InputFile {
     do {
       count = ::read(descriptor_, buffer, size);
     } while (count < 0 && errno == EINTR);
-    if (count < 0) throwFailure(errno);
+    if (count < 0) throw FatalError::fromSystem(errno, name_);
     atEnd_ = count == 0;
     return static_cast<std::size_t>(count);
   }
 
   int descriptor_;
+  std::string name_;
   std::unique_ptr<char[]> buffer_;  // for readByte only
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
@@ -97,24 +91,40 @@ class PosixInputFile : public InputFile {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() { console_.reserve(kConsoleBufferSize + LineCursor::kScratch); }
+PosixPlatform::PosixPlatform() : consoleIsTerminal_(nuvra::isTerminal(STDOUT_FILENO)) {
+  console_.reserve(kConsoleBufferSize);
+}
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
+  if (consoleFailed_) return;
   // Written out before it would outgrow its buffer; a longer line grows it.
   if (console_.size() + line.size() + 1 > kConsoleBufferSize) flush();
-  LineCursor out = console_.openRoom(line.size() + 1);
-  out << line << '\n';
-  console_.close(out);
+  console_.append(line).push_back('\n');
 }
 
-void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
+// The console lines before it go out first, so that where both reach one terminal the line
+// stands after the source line that it is about.
+void PosixPlatform::writeDiagnostic(std::string_view line) {
+  flush();
+  nuvra::writeDiagnosticLine(STDERR_FILENO, line);
+}
 
 bool PosixPlatform::flush() {
-  if (!console_.empty() && !writeAll(STDOUT_FILENO, console_.view())) consoleFailed_ = true;
+  if (!console_.empty() && !consoleFailed_) {
+    if (consoleIsTerminal_) nuvra::replaceControlBytes(console_);
+    if (!nuvra::writeWhole(STDOUT_FILENO, console_)) giveUpConsole(errno);
+  }
   console_.clear();
   return !consoleFailed_;
+}
+
+// The transcript ends where it broke rather than going on after a gap; the run itself goes on,
+// since its files do not depend on the console.
+void PosixPlatform::giveUpConsole(int error) {
+  consoleFailed_ = true;
+  writeDiagnostic(nuvra::failureLine(kProgramName, kConsoleName, nuvra::systemErrorText(error)));
 }
 
 bool PosixPlatform::exists(const std::string& name) {
@@ -129,15 +139,17 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     const int error = errno;
-    if (error == ENOENT && parentDirectoryExists(name)) throw FatalError::fileNotFound();
-    throwFailure(error);
+    if (error == ENOENT && parentDirectoryExists(name))
+      throw FatalError::fileNotFound().about(name).withSystemError(error);
+    throw FatalError::fromSystem(error, name);
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(descriptor);
-    throw FatalError::unexpected(code::kFileFailure);
+    throw FatalError::unexpected(code::kFileFailure).about(name).withSystemError(error);
   }
-  return std::make_unique<PosixInputFile>(descriptor);
+  return std::make_unique<PosixInputFile>(descriptor, name);
 }
 
 std::string PosixPlatform::programDirectory() {

@@ -2,10 +2,14 @@
 // The real Platform: console lines to standard output (buffered; flushed when the buffer fills
 // and by flush()), files of the file system read and written with POSIX calls. File-system
 // failures are thrown as FatalError with the codes of fatal_error.h.
+//
+// A console that is only busy is waited for. One that fails is reported once on standard error
+// and given up: the rest of the console text is dropped, and flush() says so, for the exit
+// status. On a terminal, control bytes in the text are shown as "?".
 
 #include <string>
+#include <string_view>
 
-#include "line_buffer.h"
 #include "platform.h"
 
 namespace nuvrasm {
@@ -24,11 +28,15 @@ class PosixPlatform : public Platform {
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
   std::string programDirectory() override;
 
-  // Writes the buffered console text; false when standard output did not take all of it.
+  // Writes the buffered console text; false once standard output has failed to take any of the
+  // run's text.
   bool flush();
 
  private:
-  LineBuffer console_;
+  void giveUpConsole(int error);
+
+  std::string console_;
+  bool consoleIsTerminal_;
   bool consoleFailed_ = false;
 };
 

@@ -44,25 +44,18 @@ int byteValue(std::string_view twoDigits) {
 
 // The sixteen words of one line, taken from the memory.
 std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
-  return std::span<const std::string_view, kWordsPerLine>(memory.data() + lineNumber * kWordsPerLine, kWordsPerLine);
+  if (lineNumber >= kLines) throw FatalError::outOfLimits();
+  return std::span(memory).subspan(lineNumber * kWordsPerLine).first<kWordsPerLine>();
 }
 
-std::size_t totalSize(std::span<const std::string_view, kWordsPerLine> words) {
-  std::size_t size = 0;
-  for (const std::string_view word : words) size += word.size();
-  return size;
-}
-
-void writeCoeVectorLine(OutputFile& file, LineBuffer& line, std::size_t lineNumber, const ProgramMemory& memory) {
+void writeCoeVectorLine(OutputFile& file, std::string& line, std::size_t lineNumber, const ProgramMemory& memory) {
   const auto words = wordsOfLine(lineNumber, memory);
   line.clear();
-  LineCursor out = line.openRoom(totalSize(words) + 2 * kWordsPerLine);
   for (std::size_t j = 0; j < kWordsPerLine; ++j) {
-    if (j > 0) out << ", ";
-    out << words[j];
+    if (j > 0) line += ", ";
+    line += words[j];
   }
-  out << (lineNumber + 1 == kLines ? std::string_view(";") : std::string_view(", "));
-  line.close(out);
+  line += lineNumber + 1 == kLines ? std::string_view(";") : std::string_view(", ");
   endAndWriteLine(file, line);
 }
 
@@ -89,25 +82,25 @@ ProgramMemory programMemory(const LineTable& lines) {
 }
 
 std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory) {
-  LineBuffer record;
+  std::string record;
   appendHexRecord(record, recordNumber, memory);
-  return std::string(record.view());
+  return record;
 }
 
-void appendHexRecord(LineBuffer& record, std::size_t recordNumber, const ProgramMemory& memory) {
+void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
   const auto words = wordsOfLine(recordNumber, memory);
-  LineCursor out = record.openRoom(totalSize(words) + 11);
-  out << ":1000" << kHexDigits.at(recordNumber) << "000";
+  record += ":1000";
+  record += kHexDigits.at(recordNumber);
+  record += "000";
   int sum = 16 + 16 * static_cast<int>(recordNumber);
   for (const std::string_view word : words) {
     const std::string_view high = word.substr(0, 2);
     const std::string_view low = word.substr(2, 2);
-    out << low << high;
+    record.append(low).append(high);
     sum += byteValue(high) + byteValue(low);
   }
   const int checksum = (256 - sum % 256) % 256;
-  out << twoHexDigitsText(checksum);
-  record.close(out);
+  record += twoHexDigitsText(checksum);
 }
 
 void writeRomImages(Assembly& assembly, Platform& platform) {
@@ -115,7 +108,7 @@ void writeRomImages(Assembly& assembly, Platform& platform) {
   auto coe = platform.createOutput(assembly.baseName + ".coe");
   writeCoeHeader(*coe, assembly.baseName);
   auto hex = platform.createOutput(assembly.baseName + ".hex");
-  LineBuffer line;  // one buffer for every line of both files
+  std::string line;  // one string for every line of both files
   const auto writeHexRecord = [&](std::size_t recordNumber) {
     line.clear();
     appendHexRecord(line, recordNumber, memory);

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "assembly.h"
-#include "line_buffer.h"
 #include "platform.h"
 #include "source_tables.h"
 
@@ -28,7 +27,7 @@ ProgramMemory programMemory(const LineTable& lines);
 // Data record n (0 to 15) of the .hex file: sixteen words, low byte first, with its checksum.
 std::string hexRecord(std::size_t recordNumber, const ProgramMemory& memory);
 // The same record appended to `record`.
-void appendHexRecord(LineBuffer& record, std::size_t recordNumber, const ProgramMemory& memory);
+void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory);
 
 void writeRomImages(Assembly& assembly, Platform& platform);
 

@@ -1,8 +1,11 @@
 #include "source_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "fatal_error.h"
+#include "line_counter.h"
 #include "line_end_scan.h"
 #include "source_text.h"
 #include "syntax_checker.h"
@@ -15,16 +18,19 @@ namespace {
 // the block is handed out as a view of it, only a line that spans blocks is copied together.
 class LineReader {
  public:
-  explicit LineReader(InputFile& source) : source_(source) {}
+  LineReader(InputFile& source, std::string_view name) : source_(source), name_(name) {}
+
+  // The line number of the line last handed out.
+  std::size_t lineNumber() const { return lineNumber_; }
 
   // The next line without its line-end character, valid until the next call; false when the
   // input has ended. The very first read is made without testing for the end, so an empty
   // source fails here.
   bool next(std::string_view& line) {
-    const bool any = available() && buffer_[next_] != kEndOfText;
+    const bool any = available() && unread().front() != kEndOfText;
     if (firstRead_) {
       firstRead_ = false;
-      if (!any) throw FatalError::unexpected(code::kReadPastEnd);
+      if (!any) throw FatalError::unexpected(code::kReadPastEnd).about(std::string(name_)).because("the file is empty");
     }
     if (!any) {
       ended_ = true;
@@ -32,40 +38,55 @@ class LineReader {
     }
     spanning_.clear();
     while (available()) {
-      const char* const start = buffer_ + next_;
-      const char* const stop = findLineEnd(start, buffer_ + filled_);
-      const auto length = static_cast<std::size_t>(stop - start);
-      if (spanning_.size() + length > kMaxLineBytes) throw FatalError::outOfMemory();
+      const std::string_view rest = unread();
+      const std::size_t length = lengthBeforeLineEnd(rest);
+      if (spanning_.size() + length > kMaxLineBytes) throw lineTooLong();
+      const std::string_view piece = rest.substr(0, length);
       next_ += length;
-      if (stop == buffer_ + filled_) {
-        spanning_.append(start, length);  // the block ends inside the line
+      if (length == rest.size()) {
+        spanning_ += piece;  // the block ends inside the line
         continue;
       }
-      if (*stop == kEndOfText) {
+      lineNumber_ = lines_.current();
+      if (rest[length] == kEndOfText) {
         ended_ = true;
       } else {
+        lines_.passLineEnd(rest[length], spanning_.size() + length);
         ++next_;  // the line end belongs to no line
       }
-      line = spanning_.empty() ? std::string_view(start, length) : std::string_view(spanning_.append(start, length));
+      line = spanning_.empty() ? piece : std::string_view(spanning_ += piece);
       return true;
     }
+    lineNumber_ = lines_.current();
     line = spanning_;
     return true;  // the last line had no line end
   }
 
  private:
+  FatalError lineTooLong() const {
+    return FatalError::outOfMemory()
+        .about(std::string(name_))
+        .because("line " + std::to_string(lines_.current()) + " is longer than " + std::to_string(kMaxLineBytes) +
+                 " bytes");
+  }
+
   // Whether a byte is there to look at, reading the next block when the last is used up.
   bool available() {
     if (next_ < filled_) return true;
     if (ended_) return false;
     next_ = 0;
-    filled_ = source_.read(buffer_, sizeof buffer_);
+    filled_ = std::min(source_.read(buffer_.data(), buffer_.size()), buffer_.size());
     ended_ = filled_ == 0;
     return !ended_;
   }
+  // The bytes of the block not yet taken.
+  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
 
   InputFile& source_;
-  char buffer_[4096];
+  std::string_view name_;
+  LineCounter lines_;
+  std::size_t lineNumber_ = 0;
+  std::array<char, 4096> buffer_;
   std::string spanning_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
@@ -75,7 +96,7 @@ class LineReader {
 
 }  // namespace
 
-bool splitLine(std::string_view line, SourceLine& row, Platform& platform) {
+bool splitLine(std::string_view line, SourceLine& row, std::string_view sourceName, Platform& platform) {
   const std::size_t semicolon = line.find(';');
   if (semicolon != std::string_view::npos) {
     row.comment = line.substr(semicolon + 1);
@@ -87,18 +108,20 @@ bool splitLine(std::string_view line, SourceLine& row, Platform& platform) {
   }
   const std::string_view instructionText = trimStart(line);
   if (instructionText.empty()) return false;
-  return checkInstruction(instructionText, row, platform);
+  return checkInstruction(instructionText, row, sourceName, platform);
 }
 
 PassOutcome readSource(InputFile& source, Assembly& assembly, Platform& platform) {
-  LineReader reader(source);
+  LineReader reader(source, assembly.openedName);
   std::string_view line;
   while (reader.next(line)) {
     if (line.empty()) continue;
     const std::size_t number = assembly.lines.addRow();
+    SourceLine& row = assembly.lines.row(number);
+    row.lineNumber = reader.lineNumber();
     platform.writeLine(line);
-    bool printedError = splitLine(line, assembly.lines.row(number), platform);
-    if (checkRowLimit(number, platform)) printedError = true;
+    bool printedError = splitLine(line, row, assembly.openedName, platform);
+    if (checkRowLimit(number, {assembly.openedName, row.lineNumber}, platform)) printedError = true;
     if (printedError) return PassOutcome::SourceError;
   }
   return PassOutcome::Clean;

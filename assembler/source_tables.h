@@ -4,23 +4,23 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+
 #include "fatal_error.h"
-#include "field_text.h"
 
 namespace nuvrasm {
 
-// One non-empty source line and what the passes make of it; every field is text (FieldText,
-// or ShortFieldText for the fields of a few characters: short texts held in place, so the 600
-// rows stay compact).
+// One non-empty source line and what the passes make of it; every field is text.
 struct SourceLine {
-  ShortFieldText address;       // pass 2: two hex digits, or two blanks beyond FF
-  ShortFieldText code;          // pass 5: the InstructionWord, or "" for a row without a word
-  FieldText label;              // pass 1 (as written), trimmed by pass 2
-  FieldText keyword;            // pass 1: one of the 29 keywords in upper case, or ""
-  FieldText operand1;           // pass 1; a CONSTANT label is trimmed by pass 3
-  FieldText operand2;           // pass 1 raw, normalised by pass 3
-  ShortFieldText operand2Kind;  // pass 3: "k", "sY", "(sY)", "label" or ""
-  FieldText comment;            // pass 1: text after the first semicolon, as written
+  std::string address;         // pass 2: two hex digits, or two blanks beyond FF
+  std::string code;            // pass 5: the InstructionWord, or "" for a row without a word
+  std::string label;           // pass 1 (as written), trimmed by pass 2
+  std::string keyword;         // pass 1: one of the 29 keywords in upper case, or ""
+  std::string operand1;        // pass 1; a CONSTANT label is trimmed by pass 3
+  std::string operand2;        // pass 1 raw, normalised by pass 3
+  std::string operand2Kind;    // pass 3: "k", "sY", "(sY)", "label" or ""
+  std::string comment;         // pass 1: text after the first semicolon, as written
+  std::size_t lineNumber = 0;  // pass 1: the source line it came from, counted as an editor does
 };
 
 // Rows numbered 1 to kCapacity; rows() is n, the number in use.
@@ -50,8 +50,8 @@ class LineTable {
 };
 
 struct Constant {
-  FieldText label;
-  ShortFieldText value;  // two upper-case hex digits
+  std::string label;
+  std::string value;  // two upper-case hex digits
 };
 
 // Entries numbered 1 to kCapacity in the order of the CONSTANT rows; entries() is m.

@@ -12,6 +12,12 @@ std::string lowerCase(std::string_view text) {
   return result;
 }
 
+std::string upperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upperCase(c);
+  return result;
+}
+
 std::string twoHexDigits(int value) {
   return {kHexDigits[static_cast<std::size_t>(value / 16 % 16)], kHexDigits[static_cast<std::size_t>(value % 16)]};
 }

@@ -26,26 +26,8 @@ inline std::string_view trimBoth(std::string_view text) {
 inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string lowerCase(std::string_view text);
 
-// A text with a to z in upper case, kept in place when it is short, as nearly every operand is
-// (a longer one is kept in a string). Not copyable, so views of it stay with the object.
-class UpperCaseText {
- public:
-  static constexpr std::size_t kInlineCapacity = 16;
-
-  explicit UpperCaseText(std::string_view text) : size_(text.size()) {
-    char* const to = size_ <= kInlineCapacity ? inline_ : (long_.resize(size_), long_.data());
-    for (std::size_t i = 0; i < size_; ++i) to[i] = upperCase(text[i]);
-  }
-  UpperCaseText(const UpperCaseText&) = delete;
-  UpperCaseText& operator=(const UpperCaseText&) = delete;
-
-  std::string_view view() const { return {size_ <= kInlineCapacity ? inline_ : long_.data(), size_}; }
-
- private:
-  std::size_t size_;
-  char inline_[kInlineCapacity];
-  std::string long_;
-};
+// A copy of the text with a to z in upper case.
+std::string upperCased(std::string_view text);
 
 // Position of every character in kHexDigits, -1 for the others.
 inline constexpr auto kHexDigitValues = [] {

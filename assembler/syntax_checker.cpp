@@ -1,9 +1,7 @@
 #include "syntax_checker.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -87,31 +85,6 @@ std::span<const std::uint8_t> keywordsBeginningWith(char letter) {
   return {keywords.numbers.data(), keywords.count};
 }
 
-// Every keyword's characters as one number, as they lie in memory (unused bytes zero), so a
-// table field holding a keyword is compared with an entry in one step.
-constexpr std::size_t kLongestKeyword = 8;
-constexpr auto kPackedKeywords = [] {
-  std::array<std::uint64_t, kKeywords.size()> packed{};
-  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-    std::array<char, kLongestKeyword> bytes{};
-    for (std::size_t j = 0; j < kKeywords[i].name.size(); ++j)
-      bytes.at(j) = kKeywords[i].name[j];  // at: too long, no constant
-    packed[i] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return packed;
-}();
-
-// For every length 0 to 8, the number whose bytes of a text of that length are all ones.
-constexpr auto kTextMasks = [] {
-  std::array<std::uint64_t, kLongestKeyword + 1> masks{};
-  for (std::size_t length = 0; length <= kLongestKeyword; ++length) {
-    std::array<unsigned char, kLongestKeyword> bytes{};
-    for (std::size_t j = 0; j < length; ++j) bytes[j] = 0xFF;
-    masks[length] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return masks;
-}();
-
 bool isMnemonicGroup(Group group) {
   return group != Group::AddressDirective && group != Group::ConstantDirective && group != Group::PreloadDirective;
 }
@@ -150,6 +123,7 @@ constexpr std::string_view kE13 =
 }  // namespace block
 
 // The too-many-lines block up to its request to send the file in; "{}" is the row capacity.
+// Its diagnostics line has a text of its own: the block's count is no limit on empty lines.
 constexpr std::string_view kTooManyLines =
     "EXECUTE FAILURE - NVX file contains too many lines.\n"
     "                  This problem is likely to occur if your NVX file\n"
@@ -157,6 +131,8 @@ constexpr std::string_view kTooManyLines =
     "                  currently supports programs upto 256 instructions.\n"
     "\n"
     "                  If this does not explain the cause of failure,";
+constexpr std::string_view kTooManyLinesDiagnostic =
+    "NVX file contains too many lines; the assembler stops at the {}th line that is not empty";
 
 // The operand text of a row cut at its first comma.
 struct Pieces {
@@ -166,8 +142,7 @@ struct Pieces {
         hasComma(comma != std::string_view::npos),
         firstAsWritten(operandText.substr(0, comma)),
         rest(hasComma ? operandText.substr(comma + 1) : std::string_view()),
-        upperFirst(firstAsWritten),
-        first(upperFirst.view()) {}
+        first(upperCased(firstAsWritten)) {}
   Pieces(const Pieces&) = delete;
   Pieces& operator=(const Pieces&) = delete;
 
@@ -176,8 +151,7 @@ struct Pieces {
   bool hasComma;
   std::string_view firstAsWritten;
   std::string_view rest;  // R: exactly as written
-  UpperCaseText upperFirst;
-  std::string_view first;  // F: upper case, not trimmed (held by upperFirst)
+  std::string first;      // F: upper case, not trimmed
 };
 
 bool isCondition(std::string_view text) {
@@ -215,8 +189,8 @@ struct RegisterName {
 // Each check fills the row or prints its block; true when it printed one.
 class RowChecker {
  public:
-  RowChecker(SourceLine& row, Platform& platform, const Pieces& pieces)
-      : row_(row), platform_(platform), pieces_(pieces) {}
+  RowChecker(SourceLine& row, SourcePlace place, Platform& platform, const Pieces& pieces)
+      : row_(row), place_(place), platform_(platform), pieces_(pieces) {}
 
   bool check(Group group) {
     switch (group) {
@@ -246,7 +220,7 @@ class RowChecker {
 
  private:
   bool fail(std::string_view text) {
-    writeErrorBlock(platform_, text, {row_.keyword});
+    writeErrorBlock(platform_, place_, text, {row_.keyword});
     return true;
   }
 
@@ -311,31 +285,36 @@ class RowChecker {
   }
 
   SourceLine& row_;
+  SourcePlace place_;
   Platform& platform_;
   const Pieces& pieces_;
 };
 
 }  // namespace
 
-bool checkInstruction(std::string_view instructionText, SourceLine& row, Platform& platform) {
+bool checkInstruction(std::string_view instructionText, SourceLine& row, std::string_view sourceName,
+                      Platform& platform) {
+  const SourcePlace place{sourceName, row.lineNumber};
   const Keyword* keyword = recognise(instructionText);
   if (keyword == nullptr) {
-    writeErrorBlock(platform, block::kE1);
+    writeErrorBlock(platform, place, block::kE1);
     return true;
   }
   row.keyword = keyword->name;
   const std::string_view operandText = trimBoth(instructionText.substr(keyword->name.size()));
   if (operandText.empty()) {
     if (keyword->group == Group::Return) return false;
-    writeErrorBlock(platform, block::kE2);
+    writeErrorBlock(platform, place, block::kE2);
     return true;
   }
   const Pieces pieces(operandText);
-  return RowChecker(row, platform, pieces).check(keyword->group);
+  return RowChecker(row, place, platform, pieces).check(keyword->group);
 }
 
-bool checkRowLimit(std::size_t rowNumber, Platform& platform) {
+bool checkRowLimit(std::size_t rowNumber, SourcePlace place, Platform& platform) {
   if (rowNumber < LineTable::kCapacity) return false;
+  writeSourceDiagnostic(platform, place, Severity::Error,
+                        fillPlaceholders(kTooManyLinesDiagnostic, {std::to_string(LineTable::kCapacity)}));
   platform.writeLine("");
   writeTextLines(platform, fillPlaceholders(kTooManyLines, {numberAsPrinted(LineTable::kCapacity)}));
   writeSendNvxFileRequest(platform);
@@ -347,21 +326,6 @@ bool isMnemonic(std::string_view keyword) {
   for (const std::uint8_t number : keywordsBeginningWith(keyword.front())) {
     const Keyword& entry = kKeywords[number];
     if (entry.name == keyword) return isMnemonicGroup(entry.group);
-  }
-  return false;
-}
-
-bool isMnemonic(const FieldText& keyword) {
-  const std::size_t size = keyword.size();
-  if (size == 0 || size > kLongestKeyword || !keyword.isInline()) return isMnemonic(keyword.view());
-  char bytes[FieldText::kInlineBytes];
-  keyword.copyInlineTo(bytes);
-  std::uint64_t packed;
-  std::memcpy(&packed, bytes, sizeof packed);
-  packed &= kTextMasks[size];  // the bytes beyond the text are left over from earlier texts
-  for (const std::uint8_t number : keywordsBeginningWith(bytes[0])) {
-    if (kPackedKeywords[number] == packed && kKeywords[number].name.size() == size)
-      return isMnemonicGroup(kKeywords[number].group);
   }
   return false;
 }

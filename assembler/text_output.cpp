@@ -8,15 +8,15 @@ void writeFileLine(OutputFile& file, std::string_view line) {
   file.write(kFileLineEnd);
 }
 
-void endAndWriteLine(OutputFile& file, LineBuffer& line) {
-  line << kFileLineEnd;
-  file.write(line.view());
+void endAndWriteLine(OutputFile& file, std::string& line) {
+  line += kFileLineEnd;
+  file.write(line);
 }
 
 namespace {
 // The block of the file written last, kept for the next one: the passes write their files one
 // after the other, so one block serves them all and its pages are touched once in a run.
-LineBuffer spareBlock;
+std::string spareBlock;
 }  // namespace
 
 FileLines::FileLines(OutputFile& file) : file_(file), text_(std::move(spareBlock)) {
@@ -35,9 +35,11 @@ FileLines::~FileLines() {
 
 void FileLines::flush() {
   if (text_.empty()) return;
-  const std::string_view block = text_.view();
-  text_.clear();  // handed over once, also when the write fails
+  std::string block;
+  block.swap(text_);  // handed over once, also when the write fails
   file_.write(block);
+  text_.swap(block);  // the storage is kept for the next lines
+  text_.clear();
 }
 
 std::string blanks(long count) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "line_buffer.h"
 #include "platform.h"
 
 namespace nuvrasm {
@@ -14,9 +13,9 @@ namespace nuvrasm {
 inline constexpr std::string_view kFileLineEnd = "\r\n";
 
 void writeFileLine(OutputFile& file, std::string_view line);
-// The same for a line built in a buffer: the line end is appended to the buffer itself, so the
+// The same for a line built in a string: the line end is appended to the string itself, so the
 // line goes out in one write.
-void endAndWriteLine(OutputFile& file, LineBuffer& line);
+void endAndWriteLine(OutputFile& file, std::string& line);
 
 // The lines of one output file collected in one buffer and handed to the file in blocks of
 // about kBlockSize characters, so a line costs no call of its own. Each line is appended to
@@ -32,14 +31,14 @@ class FileLines {
   FileLines& operator=(const FileLines&) = delete;
   ~FileLines();
 
-  LineBuffer& text() { return text_; }
+  std::string& text() { return text_; }
   // Ends the line built in text() with carriage return and line feed.
   void endLine() {
-    text_ << kFileLineEnd;
+    text_ += kFileLineEnd;
     if (text_.size() >= kBlockSize) flush();
   }
   void writeLine(std::string_view line) {
-    text_ << line;
+    text_ += line;
     endLine();
   }
   // Hands the collected lines to the file; call it before the file is closed.
@@ -47,7 +46,7 @@ class FileLines {
 
  private:
   OutputFile& file_;
-  LineBuffer text_;
+  std::string text_;
 };
 
 // count blanks; a negative count is an invalid argument (FatalError Unexpected 5).

@@ -1,7 +1,9 @@
 # Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
-# template in share/nuvra, the manual pages in share/man/man1 and the example programs with their
-# key scripts in share/doc/nuvra/examples; `cpack -G DEB` (run in the build directory) packs the
-# same files for /usr.
+# template in share/nuvra, the manual pages in share/man/man1, the example programs with their
+# key scripts and the Verilog and VHDL ROM models in share/doc/nuvra/examples, the Vim syntax and
+# file-type detection of NVX sources in share/vim/vimfiles and the bash completions in
+# share/bash-completion/completions; `cpack -G DEB` (run in the build directory) packs the same
+# files for /usr.
 include(GNUInstallDirs)
 
 foreach(program nuvrasm nuvradbg)
@@ -15,11 +17,35 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat)
   install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/nuvrasm.1 ${PROJECT_SOURCE_DIR}/man/nuvradbg.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages name the installed files by their full paths. They are configured for the
+# build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since
+# `cmake --install --prefix` and cpack choose the prefix only then.
+set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1)
+set(NUVRA_VERSION ${PROJECT_VERSION})
+# A minus sign in a path is written \- so that the page shows it as one, not as a hyphen.
+string(REPLACE "-" "\\-" NUVRA_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}")
+string(REPLACE "-" "\\-" NUVRA_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
+foreach(page ${NUVRA_MAN_PAGES})
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
+install(CODE "set(NUVRA_MAN_SOURCE_DIR [[${PROJECT_SOURCE_DIR}/man]])
+set(NUVRA_MAN_STAGING_DIR [[${PROJECT_BINARY_DIR}/man/installed]])
+set(NUVRA_MAN_PAGES [[${NUVRA_MAN_PAGES}]])
+set(NUVRA_VERSION [[${NUVRA_VERSION}]])
+set(NUVRA_INSTALL_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
+set(NUVRA_INSTALL_DOCDIR [[${CMAKE_INSTALL_DOCDIR}]])
+set(NUVRA_INSTALL_MANDIR [[${CMAKE_INSTALL_MANDIR}]])")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_manual_pages.cmake)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.nvx" PATTERN "*.keys")
+        FILES_MATCHING PATTERN "*.nvx" PATTERN "*.keys" PATTERN "*.v" PATTERN "*.vhd")
+
+# Vim on Debian searches share/vim/vimfiles; bash-completion loads share/bash-completion/completions/<command>.
+install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/syntax/nvx.vim DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
+install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME nuvra)
 set(CPACK_PACKAGE_VENDOR "NUVRA tool chain team")

@@ -1,12 +1,71 @@
 #include "diagnostic_line.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "terminal_text.h"
+
 namespace nuvra {
+namespace {
+
+// SIGPIPE held back for the life of the object; one that the writes raised is taken away
+// before it is let through again. One that was already pending stays for its owner.
+class HeldBrokenPipeSignal {
+ public:
+  HeldBrokenPipeSignal() {
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_) == 0;
+    sigset_t pending;
+    alreadyPending_ = held_ && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~HeldBrokenPipeSignal() {
+    if (!held_) return;
+    if (raised_ && !alreadyPending_) {
+      const timespec noWait{};
+      while (::sigtimedwait(&pipeSignal_, nullptr, &noWait) < 0 && errno == EINTR) {
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldBrokenPipeSignal(const HeldBrokenPipeSignal&) = delete;
+  HeldBrokenPipeSignal& operator=(const HeldBrokenPipeSignal&) = delete;
+
+  void noteRaised() { raised_ = true; }
+
+ private:
+  sigset_t pipeSignal_;
+  sigset_t previous_;
+  bool held_ = false;
+  bool alreadyPending_ = false;
+  bool raised_ = false;
+};
+
+// The sentence of a failure that carries neither an errno nor a sentence of its own.
+std::string kindText(const FatalError& failure) {
+  switch (failure.kind()) {
+    case FailureKind::OutOfLimits:
+      return "operation out of limits";
+    case FailureKind::OutOfMemory:
+      return systemErrorText(ENOMEM);
+    case FailureKind::FileNotFound:
+      return systemErrorText(ENOENT);
+    case FailureKind::Unexpected:
+      break;
+  }
+  if (failure.code() == code::kInternalError) return "internal error";
+  if (failure.code() == code::kReadPastEnd) return "unexpected end of file";
+  return "failed with code " + std::to_string(failure.code());
+}
+
+}  // namespace
 
 void writeDiagnosticLine(int descriptor, std::string_view line) {
   std::string text;
@@ -16,13 +75,27 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   } catch (...) {
     return;  // no storage for a diagnostics line: the console block still says it all
   }
+  const int savedErrno = errno;
+  // A diagnostics line quotes file names and source text, which must not drive a terminal.
+  if (isTerminal(descriptor)) replaceControlBytes(text);
+  HeldBrokenPipeSignal held;
   std::string_view rest = text;
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0 && errno == EPIPE) held.noteRaised();
+    if (written <= 0) break;
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
+  errno = savedErrno;
+}
+
+void keepStandardErrorOpen() {
+  if (::fcntl(STDERR_FILENO, F_GETFD) != -1 || errno != EBADF) return;
+  const int null = ::open("/dev/null", O_WRONLY);
+  if (null < 0 || null == STDERR_FILENO) return;
+  ::dup2(null, STDERR_FILENO);
+  ::close(null);
 }
 
 std::string failureLine(std::string_view program, std::string_view subject, std::string_view text) {
@@ -34,5 +107,11 @@ std::string failureLine(std::string_view program, std::string_view subject, std:
 }
 
 std::string systemErrorText(int errnoValue) { return std::strerror(errnoValue); }
+
+std::string failureText(const FatalError& failure) {
+  if (failure.systemError() != 0) return systemErrorText(failure.systemError());
+  if (!failure.detail().empty()) return failure.detail();
+  return kindText(failure);
+}
 
 }  // namespace nuvra

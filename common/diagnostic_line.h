@@ -6,11 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/fatal_error.h"
+
 namespace nuvra {
 
 // Writes `line` and a line feed to `descriptor` in one write where it can, retrying after
-// interruptions and short writes; gives up quietly on any other failure.
+// interruptions and short writes; gives up quietly on any other failure. A closed pipe raises
+// no SIGPIPE: the signal is held back around the write and a pending one taken away, so a
+// handler that ends the process on it never sees a diagnostics write.
 void writeDiagnosticLine(int descriptor, std::string_view line);
+
+// Puts /dev/null on a standard error that was closed before the program started, so that no
+// file the run opens gets its descriptor and receives the diagnostics.
+void keepStandardErrorOpen();
 
 // The line of a failure in the form build tools read: "PROGRAM: SUBJECT: TEXT", or
 // "PROGRAM: TEXT" when there is no subject.
@@ -18,5 +26,9 @@ std::string failureLine(std::string_view program, std::string_view subject, std:
 
 // The system's own words for an errno ("No space left on device").
 std::string systemErrorText(int errnoValue);
+
+// What went wrong, for the failure line: the system's words when a system call failed, else
+// the failure's own sentence, else a sentence for its kind and code.
+std::string failureText(const FatalError& failure);
 
 }  // namespace nuvra

@@ -1,7 +1,8 @@
 #pragma once
 // The debugger's run from the command line to the completion line: banner, usage, loading the
-// .coe file, key help, the execution loop. Returns the exit status; failures are thrown as
-// FatalError for main to report.
+// .coe file, key help, the execution loop. Returns the exit status once the last line is out;
+// failures, a console that cannot be written among them, are thrown as FatalError for main to
+// report.
 
 #include <string>
 #include <vector>

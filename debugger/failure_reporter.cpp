@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/diagnostic_line.h"
+
 namespace nuvradbg {
 namespace {
+
+constexpr std::string_view kProgramName = "nuvradbg";
 
 std::string contactLine(int leadingBlanks) { return std::string(leadingBlanks, ' ') + "email: " + kContactAddress; }
 
@@ -77,7 +81,15 @@ void printUnexpected(Platform& platform, int code) {
 
 }  // namespace
 
+void writeFailureLine(const FatalError& failure, const std::string& programFileName, Platform& platform) {
+  // A missing file that its thrower did not name is the one the not-found block names.
+  const bool nameMissingFile = failure.subject().empty() && failure.kind() == FailureKind::FileNotFound;
+  platform.writeDiagnostic(nuvra::failureLine(kProgramName, nameMissingFile ? programFileName : failure.subject(),
+                                              nuvra::failureText(failure)));
+}
+
 void reportFailure(const FatalError& failure, const std::string& programFileName, Platform& platform) {
+  writeFailureLine(failure, programFileName, platform);
   switch (failure.kind()) {
     case FailureKind::OutOfLimits:
       return printOutOfLimits(platform);

@@ -1,5 +1,6 @@
 #include "instruction_set.h"
 
+#include <string>
 #include <string_view>
 
 #include "digit_lookup.h"
@@ -185,6 +186,18 @@ std::string instructionText(const InstructionWord& word) {
   return result;
 }
 
-void throwOutOfLimits() { throw FatalError::outOfLimits(); }
+void throwRegisterOutOfLimits(const MachineState& state) {
+  const std::string_view word = state.instruction.text();
+  const std::string address(state.currentAddress.data(), state.currentAddress.size());
+  std::string sentence = "the word " + std::string(word) + " at address " + address;
+  const Row* row = claimingRow(word);
+  std::size_t digit = 1;
+  if (row != nullptr && usesX(row->form) && digit < word.size() && lookup::isDigit(word[digit])) digit = 2;
+  if (digit < word.size())
+    sentence += " has the register digit " + std::string(1, word[digit]) + ", which is not 0 to F";
+  else
+    sentence += " has no register digit";
+  throw FatalError::outOfLimits().because(sentence);
+}
 
 }  // namespace nuvradbg

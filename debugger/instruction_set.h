@@ -51,7 +51,9 @@ std::string instructionText(const InstructionWord& word);
 // Key I: the forced interrupt (or its refusal), run after the key was read.
 void forceInterrupt(MachineState& state, Platform& platform);
 
-[[noreturn]] void throwOutOfLimits();
+// OutOfLimits for the current word of the state, whose register digit is missing or no digit;
+// its sentence names the address, the word and the digit.
+[[noreturn]] void throwRegisterOutOfLimits(const MachineState& state);
 
 // The step of a word whose register digits are known to be valid: changes registers, flags
 // and call stack and returns the nextAddress, which the caller stores (the groups leave
@@ -63,7 +65,7 @@ template <Reach reach>
 [[gnu::always_inline]] inline void execute(const DecodedWord& decoded, MachineState& state, Platform& platform,
                                            int following) {
   if (decoded.registerOutOfLimits) [[unlikely]]
-    throwOutOfLimits();
+    throwRegisterOutOfLimits(state);
   state.nextAddress = perform<Reach::Everything>(decoded, state, platform, following);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"
@@ -14,10 +15,14 @@ namespace {
 
 using namespace nuvradbg;
 
-// The failure block, printed once. A failure while printing it is not reported again.
+// The failure block, printed once and written out at once. A console that fails while it is
+// printed gets its failure line; the block is not tried again.
 int reportAndFail(const FatalError& failure, const std::vector<std::string>& arguments, Platform& platform) {
   try {
     reportFailure(failure, programFileName(arguments), platform);
+    platform.flush();
+  } catch (const FatalError& lost) {
+    writeFailureLine(lost, programFileName(arguments), platform);
   } catch (...) {
   }
   return exit_status::kFailure;
@@ -26,6 +31,7 @@ int reportAndFail(const FatalError& failure, const std::vector<std::string>& arg
 }  // namespace
 
 int main(int argc, char** argv) {
+  nuvra::keepStandardErrorOpen();
   try {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto platform = makeSystemPlatform();

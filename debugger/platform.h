@@ -30,6 +30,10 @@ class Platform {
     write("\n");
   }
 
+  // Writes out all console text written so far. A console that cannot take it throws a
+  // FatalError: a run whose last lines are lost is no complete run.
+  virtual void flush() {}
+
   // One diagnostics line on standard error, for editors and build tools; the line feed is added
   // by the platform. A standard error that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;

@@ -5,6 +5,7 @@
 
 #include "digit_lookup.h"
 #include "fatal_error.h"
+#include "input_buffer.h"
 #include "step_display.h"
 
 namespace nuvradbg::port {
@@ -53,6 +54,21 @@ TypedReply extractReply(std::string_view line) {
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+constexpr std::string_view kTypedInput = "standard input";
+constexpr std::string_view kInputEnded = "the input ended at the INPUT prompt";
+
+// The next typed line; one beyond the bound names what it was.
+std::optional<std::string> readReply(Platform& platform) {
+  try {
+    return platform.readReply();
+  } catch (FatalError& failure) {
+    if (failure.kind() == FailureKind::OutOfMemory && failure.subject().empty())
+      failure.about(std::string(kTypedInput))
+          .because("the reply at the INPUT prompt is longer than " + std::to_string(kLineBound) + " bytes");
+    throw;
+  }
+}
+
 void writeComplaint(Platform& platform, std::string_view message) {
   platform.writeLine("");
   platform.writeLine(message);
@@ -63,8 +79,11 @@ void writeComplaint(Platform& platform, std::string_view message) {
 ByteText askValue(Platform& platform) {
   for (;;) {
     platform.write(kPrompt);
-    const std::optional<std::string> line = platform.readReply();
-    if (!line) throw FatalError::unexpected(code::kReadPastEnd);
+    const std::optional<std::string> line = readReply(platform);
+    if (!line)
+      throw FatalError::unexpected(code::kReadPastEnd)
+          .about(std::string(kTypedInput))
+          .because(std::string(kInputEnded));
     const TypedReply reply = extractReply(*line);
     if (reply.refused) {
       platform.writeLine(kRedoFromStart);

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#include "common/console_write.h"
 #include "common/diagnostic_line.h"
+#include "common/terminal_text.h"
 #include "fatal_error.h"
 #include "program_file.h"
 #include "system_platform.h"
@@ -13,6 +15,9 @@
 namespace nuvradbg {
 
 namespace {
+
+// What the failure line of a console that cannot be written names.
+constexpr std::string_view kConsoleName = "standard output";
 
 bool isRegularFile(int fd) {
   struct stat status {};
@@ -59,6 +64,7 @@ PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       errorFd_(errorFd),
+      outputIsTerminal_(nuvra::isTerminal(outputFd)),
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
@@ -77,7 +83,6 @@ PosixPlatform::~PosixPlatform() {
 }
 
 void PosixPlatform::write(std::string_view text) {
-  if (outputBroken_) return;
   out_.append(text);
   if (out_.size() >= kFlushSize || flushIsDue()) flush();
 }
@@ -86,26 +91,22 @@ bool PosixPlatform::flushIsDue() const { return nanosecondsBetween(lastFlush_, n
 
 void PosixPlatform::flush() {
   lastFlush_ = now();
-  std::size_t done = 0;
-  while (done < out_.size()) {
-    const ssize_t written = ::write(outputFd_, out_.data() + done, out_.size() - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-      continue;
-    }
-    const int error = errno;
-    if (written < 0 && error == EINTR) continue;
-    if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK) && waitWritable(outputFd_)) continue;
-    outputBroken_ = true;
-    out_.clear();
-    throw FatalError::fromSystem(written < 0 ? error : EIO);
-  }
+  if (out_.empty()) return;
+  if (outputIsTerminal_) nuvra::replaceControlBytes(out_);
+  const bool written = nuvra::writeWhole(outputFd_, out_);
+  const int error = errno;
   out_.clear();
+  if (written || consoleFailed_) return;
+  consoleFailed_ = true;
+  throw FatalError::fromSystem(error, std::string(kConsoleName));
 }
 
 KeyScan PosixPlatform::scanBuffered() const {
   const KeyScan scan = scanKey(keys_.bytes());
-  if (!scan.complete && scan.length > kLineBound) throw FatalError::outOfMemory();
+  if (!scan.complete && scan.length > kLineBound)
+    throw FatalError::outOfMemory()
+        .about("standard input")
+        .because("a key is longer than " + std::to_string(kLineBound) + " bytes");
   return scan;
 }
 

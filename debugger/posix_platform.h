@@ -5,8 +5,10 @@
 // Output is kept in memory and written out before every wait for a key or a reply, when 0.1 s
 // has passed since the last write-out (so progress dots reach the user while the loop runs), and
 // when it grows large. A glance at the keyboard that finds nothing makes no system call once the
-// hint says that no input came (see Terminal). A console that cannot be written throws
-// Unexpected once; later text is dropped, so the failure block cannot fail again.
+// hint says that no input came (see Terminal). A console that is only busy is waited for; one
+// that fails is thrown as Unexpected about "standard output", once: the failure block is still
+// tried, and a failure of that is dropped. On a terminal, control bytes in the text are shown
+// as "?".
 
 #include <ctime>
 #include <memory>
@@ -38,7 +40,7 @@ class PosixPlatform : public Platform {
   std::unique_ptr<LineReader> openProgram(const std::string& name) override;
 
   // Writes out what is kept in memory.
-  void flush();
+  void flush() override;
 
   static constexpr std::size_t kFlushSize = 65536;
   static constexpr long long kFlushIntervalNs = 100'000'000;
@@ -55,13 +57,14 @@ class PosixPlatform : public Platform {
   int inputFd_;
   int outputFd_;
   int errorFd_;
+  bool outputIsTerminal_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
   InputBuffer keys_;
   std::string out_;
   timespec lastFlush_{};
   long long flushInterval_;  // nanoseconds
-  bool outputBroken_ = false;
+  bool consoleFailed_ = false;
 };
 
 }  // namespace nuvradbg

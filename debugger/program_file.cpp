@@ -45,7 +45,8 @@ std::string directoryPart(const std::string& name) {
 
 FatalError openFailure(const std::string& name, int error) {
   // ENOENT means a missing file only when the directory that should hold it is there.
-  if (error == ENOENT && isDirectory(directoryPart(name))) return FatalError::fileNotFound();
+  if (error == ENOENT && isDirectory(directoryPart(name)))
+    return FatalError::fileNotFound().about(name).withSystemError(error);
   return FatalError::fromSystem(error, name);
 }
 

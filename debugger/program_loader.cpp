@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "fatal_error.h"
+#include "input_buffer.h"
 
 namespace nuvradbg {
 namespace {
@@ -13,20 +14,37 @@ constexpr int kWordsPerLine = 16;
 constexpr std::size_t kColumnStep = 6;  // four characters of word, then ", "
 constexpr std::size_t kWordLength = 4;
 
-std::string nextLine(LineReader& file) {
-  auto line = file.readLine();
-  if (!line) throw FatalError::unexpected(code::kReadPastEnd);
+constexpr int kFileLines = kHeaderLines + kDataLines;
+
+// The file's next line; `linesRead` counts the lines read so far, for the failure's sentence.
+std::string nextLine(LineReader& file, int& linesRead) {
+  std::optional<std::string> line;
+  try {
+    line = file.readLine();
+  } catch (FatalError& failure) {
+    if (failure.kind() == FailureKind::OutOfMemory && failure.detail().empty())
+      failure.because("line " + std::to_string(linesRead + 1) + " is longer than " + std::to_string(kLineBound) +
+                      " bytes");
+    throw;
+  }
+  if (!line) {
+    throw FatalError::unexpected(code::kReadPastEnd)
+        .because("the file has only " + std::to_string(linesRead) + (linesRead == 1 ? " line" : " lines") + "; " +
+                 std::to_string(kFileLines) + " are needed");
+  }
+  ++linesRead;
   return std::move(*line);
 }
 
 }  // namespace
 
 ProgramMemory loadProgram(LineReader& file) {
-  for (int i = 0; i < kHeaderLines; ++i) nextLine(file);
+  int linesRead = 0;
+  for (int i = 0; i < kHeaderLines; ++i) nextLine(file, linesRead);
 
   ProgramMemory memory{};
   for (int l = 0; l < kDataLines; ++l) {
-    const std::string line = nextLine(file);
+    const std::string line = nextLine(file, linesRead);
     const std::string_view text = line;
     for (int w = 0; w < kWordsPerLine; ++w) {
       const std::size_t column = kColumnStep * w;

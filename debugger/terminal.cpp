@@ -19,25 +19,46 @@ enum Mode : std::sig_atomic_t { kOriginal = 0, kKeys = 1, kLine = 2 };
 int g_fd = -1;
 termios g_settings[3];  // indexed by Mode
 volatile std::sig_atomic_t g_isTerminal = 0;
-volatile std::sig_atomic_t g_mode = kOriginal;
-volatile std::sig_atomic_t g_wantAsync = 0;  // SIGIO on arriving input is wanted
-volatile std::sig_atomic_t g_asyncOn = 0;    // O_ASYNC is set by us right now
+volatile std::sig_atomic_t g_mode = kOriginal;     // the mode the debugger is in, kept over a stop
+volatile std::sig_atomic_t g_applied = kOriginal;  // the settings known to be on the terminal now
+volatile std::sig_atomic_t g_wantAsync = 0;        // SIGIO on arriving input is wanted
+volatile std::sig_atomic_t g_asyncOn = 0;          // O_ASYNC is set by us right now
 int g_originalOwner = 0;
 volatile std::sig_atomic_t g_inputFlag = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGIO};
+// Every signal whose default action ends the process and that can be caught, but SIGIO, which
+// has a use of its own; the real-time signals, whose numbers are known only at run time, are
+// added in collectEndingSignals.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+sigset_t g_endingSignals;  // made before any handler is installed
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG] = {};
+
+void collectEndingSignals() {
+  sigemptyset(&g_endingSignals);
+  for (int s : kEndingSignals) sigaddset(&g_endingSignals, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&g_endingSignals, s);
+}
 
 // Everything below up to the handlers is async-signal-safe.
 
 void setTerminal(Mode mode) {
-  while (::tcsetattr(g_fd, TCSANOW, &g_settings[mode]) != 0 && errno == EINTR) {
+  int result;
+  while ((result = ::tcsetattr(g_fd, TCSANOW, &g_settings[mode])) != 0 && errno == EINTR) {
   }
+  if (result == 0) g_applied = mode;
 }
 
-// A terminal that is not ours to control cannot tell; setting it from the background is harmless.
+// A terminal that is not ours to control cannot tell, and counts as in the foreground.
 bool inForeground() {
   const pid_t group = ::tcgetpgrp(g_fd);
   return group < 0 || group == ::getpgrp();
@@ -56,9 +77,23 @@ void setAsync(bool on) {
   g_asyncOn = on ? 1 : 0;
 }
 
+// A change of the terminal from the background stops the process (SIGTTOU) unless that signal is
+// blocked: a signal that ends a background job must end it. In the background the settings are
+// given back only when ours are known to be on the terminal (a job stopped with Ctrl-Z gave
+// them back already), so that the foreground program keeps its own.
+void restoreOriginal() {
+  sigset_t terminalOutput;
+  sigset_t previous;
+  sigemptyset(&terminalOutput);
+  sigaddset(&terminalOutput, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &terminalOutput, &previous);
+  setTerminal(kOriginal);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Leaves standard input as the debugger found it.
 void giveBack() {
-  if (g_isTerminal && g_mode != kOriginal) setTerminal(kOriginal);
+  if (g_isTerminal && g_mode != kOriginal && (g_applied != kOriginal || inForeground())) restoreOriginal();
   if (g_asyncOn) setAsync(false);
 }
 
@@ -72,8 +107,7 @@ void takeAgain() {
 void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = g_endingSignals;  // one handler at a time: each gives back the same settings
   sigaddset(&action.sa_mask, SIGTSTP);
   action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
@@ -114,11 +148,20 @@ void onStop(int) {
 
 void onInput(int) { g_inputFlag = 1; }
 
+// Only a signal left at its default action is taken: one the parent ignored stays ignored, and
+// a handler set before main (a sanitizer's fault report) stays in charge. SIGIO is ours alone.
 void install(int signal, void (*handler)(int)) {
   if (::sigaction(signal, nullptr, &g_previous[signal]) != 0) return;
-  if (g_previous[signal].sa_handler == SIG_IGN && signal != SIGIO) return;  // keep what the parent ignored
+  if (g_previous[signal].sa_handler != SIG_DFL && signal != SIGIO) return;
   setHandler(signal, handler);
   g_installed[signal] = true;
+}
+
+void uninstallAll() {
+  for (int s = 1; s < NSIG; ++s) {
+    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
+    g_installed[s] = false;
+  }
 }
 
 bool suitsInputSignal(int fd) {
@@ -147,7 +190,10 @@ Terminal::Terminal(int inputFd) {
   g_originalOwner = ::fcntl(inputFd, F_GETOWN);
   if (g_originalOwner < 0) g_originalOwner = 0;
 
-  for (int s : kEndingSignals) install(s, onEndingSignal);
+  collectEndingSignals();
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&g_endingSignals, s) == 1) install(s, onEndingSignal);
+  }
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   if (g_wantAsync) {
@@ -163,14 +209,7 @@ Terminal::~Terminal() {
   g_wantAsync = 0;
   giveBack();
   g_mode = kOriginal;
-  for (int s : kEndingSignals) {
-    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
-    g_installed[s] = false;
-  }
-  for (int s : kOtherSignals) {
-    if (g_installed[s]) ::sigaction(s, &g_previous[s], nullptr);
-    g_installed[s] = false;
-  }
+  uninstallAll();
 }
 
 bool Terminal::isTerminal() const { return g_isTerminal != 0; }
@@ -211,6 +250,5 @@ bool waitFor(int fd, short events) {
 }  // namespace
 
 bool waitReadable(int fd) { return waitFor(fd, POLLIN); }
-bool waitWritable(int fd) { return waitFor(fd, POLLOUT); }
 
 }  // namespace nuvradbg

@@ -5,9 +5,11 @@
 // typed reply is an ordinary edited line with echo. On a terminal, pipe, FIFO or socket, SIGIO
 // raises a flag when input arrives, so a glance at the keyboard can skip the system call. The
 // open file is shared with the shell, so everything set here is given back when the object
-// ends and on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGABRT, which then end the process
-// with their default action (exit status 128 + signal). Ctrl-Z gives the settings back before
-// the process stops and takes them again when it continues.
+// ends and on every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGXCPU, the faults, the real-time signals, ...), which
+// then ends the process with that default action (exit status 128 + signal). A signal the
+// parent ignored stays ignored. Ctrl-Z gives the settings back before the process stops and
+// takes them again when it continues.
 //
 // One Terminal at a time: the signal handlers work on process-wide state.
 
@@ -39,7 +41,5 @@ class Terminal {
 bool readableNow(int fd);
 // Blocks until the descriptor is readable or at its end; false on an error.
 bool waitReadable(int fd);
-// Blocks until the descriptor takes output; false on an error.
-bool waitWritable(int fd);
 
 }  // namespace nuvradbg

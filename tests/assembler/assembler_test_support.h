@@ -106,6 +106,7 @@ inline PassRun runPass(int pass, const std::string& source) {
   PassRun run;
   nuvrasm::MemoryPlatform platform;
   platform.files["prog.nvx"] = source;
+  run.assembly->openedName = "prog.nvx";
   auto file = platform.openInput("prog.nvx");
   PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, platform);
   if (pass > 1) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assembler_test_support.h"
+#include "source_text.h"
 
 namespace nuvrasm {
 namespace {
@@ -34,6 +35,51 @@ TEST(Driver, WithoutANameShowsTheUsage) {
     const auto run = runProgramInMemory("RETURN\n", arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.platform.console, kBannerLines + kUsage);
+  }
+}
+
+const std::string kHelp = lines({
+    "Usage: nuvrasm FILE[.nvx]",
+    "       nuvrasm --help | --version",
+    "",
+    "Assemble the NVX source FILE.nvx for the NUVRA processor into format.nvx,",
+    "FILE.log and the ROM images FILE.coe, FILE.hex and FILE.edn, written into",
+    "the current directory.",
+    "",
+    "  --help     print this text and exit",
+    "  --version  print the version line and exit",
+    "",
+    "The language, the files and the messages: man nuvrasm",
+});
+
+TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string console;
+  } cases[] = {
+      {{"--help"}, kHelp},
+      {{"  --help"}, kHelp},
+      {{"--version"}, lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00"})},
+  };
+  for (const auto& c : cases) {
+    MemoryPlatform platform;
+    platform.files["--help.nvx"] = "RETURN\n";  // the tail is never taken as a name
+    platform.files["--version.nvx"] = "RETURN\n";
+    Assembly assembly;
+    EXPECT_EQ(runAssembler(c.arguments, assembly, platform), 0);
+    EXPECT_EQ(platform.console, c.console) << c.arguments.front();
+    EXPECT_TRUE(platform.diagnostics.empty());
+  }
+}
+
+TEST(Driver, AnyOtherTailBeginningWithDashesIsASourceName) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--HELP"}, {"--help", "x"}, {"--help "}, {"-h"}, {"--version=1"}, {"--", "--help"}}) {
+    MemoryPlatform platform;
+    Assembly assembly;
+    EXPECT_THROW(runAssembler(arguments, assembly, platform), FatalError) << arguments.front();
+    EXPECT_EQ(assembly.sourceName, lowerCase(commandTail(arguments)) + ".nvx");
+    EXPECT_TRUE(platform.console.starts_with(kBannerLines)) << arguments.front();
   }
 }
 

@@ -118,7 +118,7 @@ TEST_P(Splitting, FillsTheRowFields) {
   const SplitCase& c = GetParam();
   SourceLine row;
   MemoryPlatform platform;
-  EXPECT_FALSE(splitLine(c.line, row, platform));
+  EXPECT_FALSE(splitLine(c.line, row, "prog.nvx", platform));
   EXPECT_EQ(platform.console, "");
   EXPECT_EQ(row.label, c.label);
   EXPECT_EQ(row.keyword, c.keyword);

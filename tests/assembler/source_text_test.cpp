@@ -1,5 +1,5 @@
-// UpperCaseText keeps short texts in place and longer ones in a string: on both sides of that
-// bound it must give exactly the text with a to z in upper case and every other byte as it was.
+// An upper-case copy changes a to z only: every other byte, also those beyond ASCII, stays as
+// it was.
 #include "source_text.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace nuvrasm {
 namespace {
 
-TEST(UpperCaseText, UpperCasesOnlyTheLettersAToZOnBothSidesOfTheInlineBound) {
+TEST(UpperCased, ChangesOnlyTheLettersAToZ) {
   const std::string sample = "az_AZ09(s) \t\xE4\xFF-";  // letters, label characters, others
   const std::string upperSample = "AZ_AZ09(S) \t\xE4\xFF-";
   for (std::size_t length = 0; length <= 40; ++length) {
@@ -18,8 +18,7 @@ TEST(UpperCaseText, UpperCasesOnlyTheLettersAToZOnBothSidesOfTheInlineBound) {
       text.push_back(sample[i % sample.size()]);
       expected.push_back(upperSample[i % upperSample.size()]);
     }
-    const UpperCaseText upper(text);
-    EXPECT_EQ(upper.view(), expected) << length;
+    EXPECT_EQ(upperCased(text), expected) << length;
   }
 }
 

@@ -184,22 +184,13 @@ TEST(Keywords, MnemonicsAreTheTwentySixInstructions) {
   }
 }
 
-// A table field is compared as one number: the bytes beyond its text, a text that only begins
-// with a keyword and one that is longer than any keyword must not make it match.
-TEST(Keywords, FieldsAreMnemonicsExactlyWhenTheirTextIs) {
-  for (const std::string_view text : {"SUBCY", "OUTPUT", "DISABLE", "RL", "SRA"}) {
-    FieldText field;
-    field = "CONSTANT";  // leaves other bytes behind the shorter text that follows
-    field = text;
-    EXPECT_TRUE(isMnemonic(field)) << text;
-  }
-  for (const std::string_view text : {std::string_view(""), std::string_view("CONSTANT"), std::string_view("ADDRESS"),
-                                      std::string_view("SUBC"), std::string_view("SUBCYX"), std::string_view("OR\0", 3),
-                                      std::string_view("RETURNIX"), std::string_view("DISABLED_INTERRUPTS_LONG")}) {
-    FieldText field;
-    field = "ADDCYADDCYADDCY";
-    field = text;
-    EXPECT_FALSE(isMnemonic(field)) << text;
+// Only the whole text counts: a text that only begins with a keyword, or that a keyword only
+// begins with, is no mnemonic, nor is a keyword followed by a NUL byte.
+TEST(Keywords, TextsThatOnlyOverlapAKeywordAreNoMnemonics) {
+  for (const std::string_view text :
+       {std::string_view("SUBC"), std::string_view("SUBCYX"), std::string_view("OR\0", 3), std::string_view("RETURNIX"),
+        std::string_view("DISABLED_INTERRUPTS_LONG"), std::string_view("R"), std::string_view(" ADD")}) {
+    EXPECT_FALSE(isMnemonic(text)) << text;
   }
 }
 

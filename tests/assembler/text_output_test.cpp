@@ -42,7 +42,7 @@ TEST(FileLines, HandsEveryLineOverInOrderInLargeBlocks) {
       if (i % 2 == 0) {
         lines.writeLine(text);
       } else {
-        lines.text() << std::string_view(text);
+        lines.text() += text;
         lines.endLine();
       }
       expected += text + "\r\n";

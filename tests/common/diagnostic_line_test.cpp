@@ -1,6 +1,9 @@
 #include "common/diagnostic_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +33,97 @@ TEST(DiagnosticLine, FailureLinesNameProgramSubjectAndText) {
   EXPECT_EQ(failureLine("nuvradbg", "d.coe", "Is a directory"), "nuvradbg: d.coe: Is a directory");
   EXPECT_EQ(failureLine("nuvrasm", "", "the input ended"), "nuvrasm: the input ended");
   EXPECT_EQ(systemErrorText(ENOSPC), "No space left on device");
+}
+
+// --- A closed reader -------------------------------------------------------------------------
+
+volatile sig_atomic_t brokenPipeSignals = 0;
+void countBrokenPipe(int) { brokenPipeSignals = brokenPipeSignals + 1; }
+
+bool isPending(int signal) {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, signal) == 1;
+}
+
+bool isBlocked(int signal) {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  return sigismember(&mask, signal) == 1;
+}
+
+// A pipe whose reading end is closed, with SIGPIPE counted instead of ending the test.
+class ClosedPipe : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(ends_), 0);
+    ::close(ends_[0]);
+    struct sigaction counting {};
+    counting.sa_handler = countBrokenPipe;
+    sigemptyset(&counting.sa_mask);
+    ASSERT_EQ(sigaction(SIGPIPE, &counting, &previous_), 0);
+    brokenPipeSignals = 0;
+  }
+  void TearDown() override {
+    ::close(ends_[1]);
+    sigaction(SIGPIPE, &previous_, nullptr);
+  }
+  int writingEnd() const { return ends_[1]; }
+
+ private:
+  int ends_[2];
+  struct sigaction previous_ {};
+};
+
+TEST_F(ClosedPipe, RaisesNoSignalAndLeavesTheMaskAndErrnoAsTheyWere) {
+  errno = EAGAIN;
+  writeDiagnosticLine(writingEnd(), "prog.nvx:3: error: Unknown instruction");
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_EQ(brokenPipeSignals, 0);
+  EXPECT_FALSE(isPending(SIGPIPE));
+  EXPECT_FALSE(isBlocked(SIGPIPE));
+}
+
+TEST_F(ClosedPipe, KeepsASignalThatWasPendingBefore) {
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  ::raise(SIGPIPE);
+  writeDiagnosticLine(writingEnd(), "line");
+  EXPECT_TRUE(isPending(SIGPIPE));
+  EXPECT_TRUE(isBlocked(SIGPIPE));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // the pending signal arrives now
+  EXPECT_EQ(brokenPipeSignals, 1);
+}
+
+TEST(DiagnosticLine, AFullOrClosedDescriptorIsDroppedQuietly) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  writeDiagnosticLine(full, "lost");
+  ::close(full);
+  writeDiagnosticLine(full, "lost too");  // closed by now
+  SUCCEED() << "neither write may throw or end the process";
+}
+
+// --- What went wrong ------------------------------------------------------------------------
+
+TEST(FailureText, IsTheSystemsWordsElseTheSentenceElseTheKind) {
+  const struct {
+    FatalError failure;
+    std::string text;
+  } cases[] = {
+      {FatalError::fromSystem(EISDIR, "d.coe"), "Is a directory"},
+      {FatalError::fromSystem(ENOSPC, "demo.log").because("ignored beside the errno"), "No space left on device"},
+      {FatalError::unexpected(code::kReadPastEnd).because("the file is empty"), "the file is empty"},
+      {FatalError::unexpected(code::kReadPastEnd), "unexpected end of file"},
+      {FatalError::unexpected(code::kInternalError), "internal error"},
+      {FatalError::unexpected(code::kAccessDenied), "failed with code 70"},
+      {FatalError::outOfMemory(), "Cannot allocate memory"},
+      {FatalError::fileNotFound(), "No such file or directory"},
+      {FatalError::outOfLimits(), "operation out of limits"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureText(c.failure), c.text) << c.text;
 }
 
 }  // namespace

@@ -43,6 +43,56 @@ TEST(Driver, WithoutAFileNamePrintsUsageOnlyAndEndsWithStatus2) {
   }
 }
 
+const std::string kHelp = lines({
+    "Usage: nuvradbg FILE[.coe]",
+    "       nuvradbg --help | --version",
+    "",
+    "Load the program ROM image FILE.coe written by nuvrasm and execute it one",
+    "instruction at a time on a model of the NUVRA processor. Keys: S step,",
+    "P run to the next port instruction, I interrupt, H help, X exit. When",
+    "standard input is not a terminal, its bytes are the keys and a port value",
+    "is the next line.",
+    "",
+    "  --help     print this text and exit",
+    "  --version  print the version line and exit",
+    "",
+    "The keys, the display and scripted sessions: man nuvradbg",
+});
+
+TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string console;
+  } cases[] = {
+      {{"--help"}, kHelp},
+      {{"", "--help"}, kHelp},
+      {{"--version"}, lines({"NUVRADBG - Debugger for the NUVRA processor - version 1.00"})},
+  };
+  for (const auto& c : cases) {
+    ScriptedPlatform platform;
+    const Outcome outcome = run(platform, c.arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.console, c.console) << c.arguments.back();
+    EXPECT_TRUE(platform.diagnostics().empty());
+  }
+}
+
+TEST(Driver, AnyOtherTailBeginningWithDashesIsAFileName) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--Version"}, "--version.coe"}, {{"--help", "x"}, "--help x.coe"},
+      {{"--help "}, "--help .coe"},     {{"-h"}, "-h.coe"},
+      {{"--help.coe"}, "--help.coe"},
+  };
+  for (const auto& [arguments, name] : cases) {
+    ScriptedPlatform platform;
+    const Outcome outcome = run(platform, arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console,
+              kBanner + lines({"", "ERROR - Could not locate file called '" + name + "'.",
+                               "        Please check that the COE file is avaialble to NUVRASM.", ""}));
+  }
+}
+
 TEST(Driver, FileNameIsLowerCasedWithCoeEnsured) {
   const struct {
     std::vector<std::string> arguments;

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -199,6 +200,9 @@ TEST(PosixPlatformOutput, AConsoleThatCannotBeWrittenFailsOnce) {
     } catch (const FatalError& e) {
       EXPECT_EQ(e.kind(), FailureKind::Unexpected);
       EXPECT_EQ(e.code(), 61);
+      // What its failure line names.
+      EXPECT_EQ(e.subject(), "standard output");
+      EXPECT_EQ(e.systemError(), ENOSPC);
     }
     platform.write("the failure block");
     EXPECT_NO_THROW(platform.flush());

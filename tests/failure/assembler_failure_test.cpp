@@ -89,6 +89,7 @@ struct NameCase {
   std::string argument;
   void (*prepare)(const ScopedTempDir&);
   int code;
+  std::string failureLine;  // standard error: the program, the file and the system's words
 };
 std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.what; }
 
@@ -101,18 +102,22 @@ TEST_P(AssemblerSourceName, FailsBeforePassOneWithItsCode) {
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.out, asm_text::banner() + asm_text::unexpected(c.code));
   EXPECT_EQ(result.exitStatus, kFailureStatus);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, c.failureLine + "\n");
   expectNoOutputs();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, AssemblerSourceName,
-    ::testing::Values(NameCase{"missing_directory", "nodir/prog", nullptr, 76},
-                      NameCase{"file_as_directory", "plain/prog",
-                               [](const ScopedTempDir& d) { d.write("plain", "LOAD s0, 05\n"); }, 76},
-                      NameCase{"name_too_long", std::string(300, 'a'), nullptr, 64},
-                      NameCase{"directory_name_too_long", std::string(300, 'b') + "/prog", nullptr, 64}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, AssemblerSourceName,
+                         ::testing::Values(NameCase{"missing_directory", "nodir/prog", nullptr, 76,
+                                                    "nuvrasm: nodir/prog.nvx: No such file or directory"},
+                                           NameCase{"file_as_directory", "plain/prog",
+                                                    [](const ScopedTempDir& d) { d.write("plain", "LOAD s0, 05\n"); },
+                                                    76, "nuvrasm: plain/prog.nvx: Not a directory"},
+                                           NameCase{"name_too_long", std::string(300, 'a'), nullptr, 64,
+                                                    "nuvrasm: " + std::string(300, 'a') + ".nvx: File name too long"},
+                                           NameCase{
+                                               "directory_name_too_long", std::string(300, 'b') + "/prog", nullptr, 64,
+                                               "nuvrasm: " + std::string(300, 'b') + "/prog.nvx: File name too long"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AssemblerFailure, TemplateThatIsADirectoryFailsBeforeTheEdifFileAndKeepsTheEarlierFiles) {
   dir_.write("prog.nvx", kProgram);
@@ -232,7 +237,7 @@ TEST_F(AssemblerFailure, StorageThatCannotBeObtainedIsOutOfMemory) {
 #endif
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, kFailureStatus);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "nuvrasm: Cannot allocate memory\n");
   ASSERT_TRUE(result.out.ends_with(asm_text::outOfMemory()));
   const std::string before = result.out.substr(0, result.out.size() - asm_text::outOfMemory().size());
   EXPECT_TRUE(before.starts_with(asm_text::banner() + asm_text::pass1() + line + "\n"));

@@ -74,6 +74,7 @@ struct NameCase {
   std::string argument;
   void (*prepare)(const ScopedTempDir&);
   int code;
+  std::string failureLine;  // standard error: the program, the file and the system's words
 };
 std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.what; }
 
@@ -86,17 +87,21 @@ TEST_P(DebuggerProgramName, FailsBeforeReadingWithItsCode) {
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.out, banner() + unexpected(c.code));
   EXPECT_EQ(result.exitStatus, kFailureStatus);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, c.failureLine + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DebuggerProgramName,
     ::testing::Values(
-        NameCase{"directory", "prog", [](const ScopedTempDir& d) { fs::create_directory(d.path() / "prog.coe"); }, 75},
-        NameCase{"missing_directory", "nodir/prog", nullptr, 76},
-        NameCase{"file_as_directory", "plain/prog", [](const ScopedTempDir& d) { d.write("plain", "x\n"); }, 76},
-        NameCase{"name_too_long", std::string(300, 'a'), nullptr, 64},
-        NameCase{"directory_name_too_long", std::string(300, 'b') + "/prog", nullptr, 64}),
+        NameCase{"directory", "prog", [](const ScopedTempDir& d) { fs::create_directory(d.path() / "prog.coe"); }, 75,
+                 "nuvradbg: prog.coe: Is a directory"},
+        NameCase{"missing_directory", "nodir/prog", nullptr, 76, "nuvradbg: nodir/prog.coe: No such file or directory"},
+        NameCase{"file_as_directory", "plain/prog", [](const ScopedTempDir& d) { d.write("plain", "x\n"); }, 76,
+                 "nuvradbg: plain/prog.coe: Not a directory"},
+        NameCase{"name_too_long", std::string(300, 'a'), nullptr, 64,
+                 "nuvradbg: " + std::string(300, 'a') + ".coe: File name too long"},
+        NameCase{"directory_name_too_long", std::string(300, 'b') + "/prog", nullptr, 64,
+                 "nuvradbg: " + std::string(300, 'b') + "/prog.coe: File name too long"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- Lines beyond the bound -----------------------------------------------------------------

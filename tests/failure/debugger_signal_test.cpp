@@ -1,24 +1,18 @@
 // Signals that end the debugger while it waits on a pseudo-terminal: the terminal's settings and
 // the file status flags of the shared terminal file are restored, and the exit status is
-// 128 plus the signal's number.
+// 128 plus the signal's number. A signal the parent ignored changes nothing.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "pty_session.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvra_test {
@@ -32,105 +26,18 @@ std::string coeFile(const std::string& firstWord) {
   return text + ";\n";
 }
 
-bool sameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The debugger on the slave side of a fresh pseudo-terminal. The test keeps its own descriptor
-// of the slave's open file, so it sees the status flags the debugger leaves on it.
-class PtySession {
- public:
-  PtySession(const ScopedTempDir& dir, const std::string& argument) {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-    tcgetattr(slave_, &before_);
-    flagsBefore_ = fcntl(slave_, F_GETFL);
-    child_ = fork();
-    if (child_ == 0) {
-      close(master_);
-      if (login_tty(dup(slave_)) != 0 || chdir(dir.path().c_str()) != 0) _exit(126);
-      close(slave_);
 #ifdef NUVRADBG_BINARY
-      execl(NUVRADBG_BINARY, NUVRADBG_BINARY, argument.c_str(), static_cast<char*>(nullptr));
+const std::string kDebugger = NUVRADBG_BINARY;
 #else
-      (void)argument;
+const std::string kDebugger;
 #endif
-      _exit(127);
-    }
-  }
-  ~PtySession() {
-    if (child_ > 0 && !ended_) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
 
-  bool started() const { return child_ > 0; }
-
-  // Reads the terminal's output until it holds the text; false on a time-out.
-  bool waitFor(const std::string& text, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (output_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) > 0) {
-        char buffer[4096];
-        ssize_t got = read(master_, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        output_.append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    return true;
-  }
-
-  // Waits until the terminal is in the debugger's key mode (no canonical input, no echo).
-  bool waitForKeyMode() {
-    for (int i = 0; i < 200; ++i) {
-      termios now{};
-      tcgetattr(slave_, &now);
-      if ((now.c_lflag & (ICANON | ECHO)) == 0) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
-
-  void type(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void signal(int number) { kill(child_, number); }
-
-  // The raw wait status, or -1 when the process does not end in time.
-  int wait(std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(child_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      waitFor("\x01never", 20ms);  // keep draining the terminal
-    }
-    ended_ = true;
-    return status;
-  }
-
-  bool settingsRestored() const {
-    termios after{};
-    tcgetattr(slave_, &after);
-    return sameSettings(before_, after);
-  }
-  int flagsBefore() const { return flagsBefore_; }
-  int flagsNow() const { return fcntl(slave_, F_GETFL); }
-  const std::string& output() const { return output_; }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t child_ = -1;
-  bool ended_ = false;
-  termios before_{};
-  int flagsBefore_ = 0;
-  std::string output_;
-};
+// The sanitizers report faults themselves; the debugger leaves their handler in charge.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFaultsReportedBySanitizer = true;
+#else
+constexpr bool kFaultsReportedBySanitizer = false;
+#endif
 
 struct SignalCase {
   const char* what;
@@ -145,9 +52,7 @@ std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out <<
 class DebuggerSignal : public ::testing::TestWithParam<SignalCase> {
  protected:
   void SetUp() override {
-#ifndef NUVRADBG_BINARY
-    GTEST_SKIP() << "nuvradbg is not built";
-#endif
+    if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";
   }
   ScopedTempDir dir_;
 };
@@ -155,7 +60,8 @@ class DebuggerSignal : public ::testing::TestWithParam<SignalCase> {
 TEST_P(DebuggerSignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
   const auto& c = GetParam();
   dir_.write("prog.coe", coeFile(c.firstWord));
-  PtySession session(dir_, "prog");
+  if (c.signalNumber == SIGSEGV && kFaultsReportedBySanitizer) GTEST_SKIP() << "the sanitizer reports faults";
+  PtySession session(dir_, kDebugger, {"prog"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitFor(c.waitText)) << session.output();
   if (c.firstWord == "0A05") {
@@ -171,8 +77,7 @@ TEST_P(DebuggerSignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
   ASSERT_NE(status, -1) << "no end after the signal\n" << session.output();
   // The shell's status 128 + n, whether the process exits so or ends by the signal itself
   // after restoring the terminal.
-  const int shellStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-  EXPECT_EQ(shellStatus, c.exitStatus);
+  EXPECT_EQ(shellStatus(status), c.exitStatus);
   EXPECT_TRUE(session.settingsRestored());
   EXPECT_EQ(session.flagsNow(), session.flagsBefore());
   EXPECT_EQ(session.output().find("NUVRADBG complete."), std::string::npos);
@@ -183,13 +88,94 @@ const std::string kPrompt = "Enter a 2 digit hex value for INPUT ? ";
 
 // The key wait itself is covered by the terminal session tests (Ctrl-C, SIGTERM, continuous
 // mode); here: the port prompt, where the terminal is in line mode, and the status flags of the
-// terminal's open file (shared with the shell) after a signal at the key wait.
+// terminal's open file (shared with the shell) after a signal at the key wait; then signals
+// beyond the keyboard's: timers, the CPU-time limit, the user signals, a real-time signal and a
+// fault sent from outside.
 INSTANTIATE_TEST_SUITE_P(Waits, DebuggerSignal,
                          ::testing::Values(SignalCase{"sigint_at_key", "0A05", kStepShown, SIGINT, "", 130},
                                            SignalCase{"sigint_at_prompt", "A010", kPrompt, SIGINT, "", 130},
                                            SignalCase{"sigterm_at_prompt", "A010", kPrompt, SIGTERM, "", 143},
-                                           SignalCase{"ctrl_c_at_prompt", "A010", kPrompt, 0, "\x03", 130}),
+                                           SignalCase{"ctrl_c_at_prompt", "A010", kPrompt, 0, "\x03", 130},
+                                           SignalCase{"sigusr1_at_key", "0A05", kStepShown, SIGUSR1, "", 128 + 10},
+                                           SignalCase{"sigusr2_at_prompt", "A010", kPrompt, SIGUSR2, "", 128 + 12},
+                                           SignalCase{"sigalrm_at_key", "0A05", kStepShown, SIGALRM, "", 128 + 14},
+                                           SignalCase{"sigalrm_at_prompt", "A010", kPrompt, SIGALRM, "", 128 + 14},
+                                           SignalCase{"sigxcpu_at_key", "0A05", kStepShown, SIGXCPU, "", 128 + 24},
+                                           SignalCase{"sigxcpu_at_prompt", "A010", kPrompt, SIGXCPU, "", 128 + 24},
+                                           SignalCase{"sigvtalrm_at_key", "0A05", kStepShown, SIGVTALRM, "", 128 + 26},
+                                           SignalCase{"sigprof_at_prompt", "A010", kPrompt, SIGPROF, "", 128 + 27},
+                                           SignalCase{"sighup_at_prompt", "A010", kPrompt, SIGHUP, "", 128 + 1},
+                                           SignalCase{"sigrtmin_at_key", "0A05", kStepShown, SIGRTMIN, "",
+                                                      128 + SIGRTMIN},
+                                           SignalCase{"sigsegv_at_key", "0A05", kStepShown, SIGSEGV, "", 128 + 11}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST(DebuggerIgnoredSignal, ASignalTheParentIgnoredLeavesTheRunGoingOn) {
+  if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";
+  ScopedTempDir dir;
+  dir.write("prog.coe", coeFile("0A05"));
+  PtySession session(dir, kDebugger, {"prog"}, SIGUSR1);
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitFor(kStepShown)) << session.output();
+  ASSERT_TRUE(session.waitForKeyMode());
+  session.signal(SIGUSR1);
+  EXPECT_EQ(session.wait(std::chrono::milliseconds(300)), -1) << "ended by an ignored signal";
+  session.type("X");
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 0);
+  EXPECT_TRUE(session.waitFor("NUVRADBG complete.", std::chrono::seconds(1))) << session.output();
+  EXPECT_TRUE(session.settingsRestored());
+  EXPECT_EQ(session.flagsNow(), session.flagsBefore());
+}
+
+// A shell of the test's own: the debugger runs as the foreground job; after Ctrl-Z the shell
+// takes the terminal back and continues the job in the background (bg), then ends it as
+// `kill %1` does, with SIGTERM and SIGCONT. Returns the job's status as a shell shows it, or 92
+// when the job stopped for a change of the terminal (SIGTTOU) instead of ending.
+int runAsJobEndedInTheBackground(const std::string& debugger) {
+  ::signal(SIGTTOU, SIG_IGN);  // a shell may hand the terminal over from the background
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    PtySession::execute({debugger, "prog"});
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(0, job);
+  int status = 0;
+  if (::waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) return 90;
+  ::tcsetpgrp(0, ::getpgrp());
+  ::kill(job, SIGCONT);
+  std::this_thread::sleep_for(200ms);  // in the background it soon stops at its read (SIGTTIN)
+  ::kill(job, SIGTERM);
+  ::kill(job, SIGCONT);
+  while (::waitpid(job, &status, WUNTRACED) == job) {
+    if (!WIFSTOPPED(status)) return shellStatus(status);
+    if (WSTOPSIG(status) == SIGTTOU) {
+      ::kill(job, SIGKILL);
+      return 92;
+    }
+  }
+  return 91;
+}
+
+TEST(DebuggerJobControl, SigtermEndsAJobThatCtrlZAndBgSentToTheBackground) {
+  if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";
+  ScopedTempDir dir;
+  dir.write("prog.coe", coeFile("0A05"));
+  PtySession session(dir, [&] { return runAsJobEndedInTheBackground(kDebugger); });
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitFor(kStepShown)) << session.output();
+  ASSERT_TRUE(session.waitForKeyMode());
+  session.type("\x1a");  // Ctrl-Z
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 143);
+  EXPECT_TRUE(session.settingsRestored());
+  EXPECT_EQ(session.flagsNow(), session.flagsBefore());
+}
 
 }  // namespace
 }  // namespace nuvra_test

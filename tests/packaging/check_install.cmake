@@ -1,9 +1,11 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: both
-# programs, the template, the manual pages and the examples; that the installed assembler
-# assembles an example in a directory holding the installed template and the installed debugger
-# runs its key script; that the installed assembler, and the one unpacked from the package,
-# takes a template of the current directory first and else finds its own installed one; and
-# that `cpack -G DEB` builds a package listing the same files.
+# programs, the template, the manual pages (naming this prefix's paths), the examples with the
+# Verilog and VHDL ROM models, the Vim syntax and the bash completions (each tried in Vim and bash as
+# installed); that the installed assembler assembles an example in a directory holding the
+# installed template and the installed debugger runs its key script; that the installed
+# assembler, and the one unpacked from the package, takes a template of the current directory
+# first and else finds its own installed one; and that `cpack -G DEB` builds a package of
+# version PROJECT_VERSION listing the same files, its manual pages naming the paths under /usr.
 if(NOT PROGRAMS_BUILT)
   message(STATUS "SKIPPED: nuvrasm or nuvradbg is not part of this build")
   return()
@@ -27,7 +29,32 @@ endfunction()
 set(installed
     bin/nuvrasm bin/nuvradbg share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
     share/man/man1/nuvradbg.1 share/doc/nuvra/examples/counter.nvx
-    share/doc/nuvra/examples/counter.keys)
+    share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
+    share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
+    share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
+    share/vim/vimfiles/syntax/nvx.vim
+    share/vim/vimfiles/ftdetect/nvx.vim share/bash-completion/completions/nuvrasm
+    share/bash-completion/completions/nuvradbg)
+
+# The paths that the manual pages of an installation under `root` name, and the version.
+function(expect_pages_name root)
+  foreach(page nuvrasm.1 nuvradbg.1)
+    file(READ ${ARGN}/${page} text)
+    string(REPLACE "\\-" "-" text "${text}")
+    expect_contains("${page}" "${text}" "\"nuvra ${VERSION}\"")
+    expect_contains("${page}" "${text}" "${root}/share/doc/nuvra/examples")
+    string(REGEX MATCHALL "/[A-Za-z0-9_./-]*share/[A-Za-z0-9_./-]*" paths "${text}")
+    foreach(path ${paths})
+      string(FIND "${path}" "${root}/share/" at)
+      if(NOT at EQUAL 0)
+        message(FATAL_ERROR "${page} installed under ${root} names ${path}")
+      endif()
+    endforeach()
+  endforeach()
+  file(READ ${ARGN}/nuvrasm.1 text)
+  string(REPLACE "\\-" "-" text "${text}")
+  expect_contains("nuvrasm.1" "${text}" "${root}/share/nuvra/nuvrasm.dat")
+endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -37,6 +64,11 @@ foreach(path ${installed})
     message(FATAL_ERROR "the install lacks ${path}")
   endif()
 endforeach()
+expect_pages_name(${prefix} ${prefix}/share/man/man1)
+run("the installed Vim syntax" bash ${SOURCE_DIR}/tests/editors/vim_syntax.sh ${prefix}/share/vim/vimfiles
+    ${WORK_DIR}/vim)
+run("the installed bash completions" bash ${SOURCE_DIR}/tests/completion/bash_completion.sh
+    ${prefix}/share/bash-completion/completions ${WORK_DIR}/completion)
 
 # A user's session: copy the template and an example into a directory of one's own.
 set(work ${WORK_DIR}/session)
@@ -49,6 +81,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed nuvrasm failed (status ${status}):\n${out}\n${err}")
 endif()
 expect_contains("nuvrasm's output" "${out}" "\nNUVRASM complete.\n")
+run("nuvrasm --version" ${prefix}/bin/nuvrasm --version)
+if(NOT out STREQUAL "NUVRASM - Assembler for the NUVRA processor - version ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvrasm --version gave: ${out}")
+endif()
+run("nuvradbg --version" ${prefix}/bin/nuvradbg --version)
+if(NOT out STREQUAL "NUVRADBG - Debugger for the NUVRA processor - version ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvradbg --version gave: ${out}")
+endif()
 foreach(file format.nvx counter.log counter.coe counter.hex counter.edn)
   if(NOT EXISTS ${work}/${file})
     message(FATAL_ERROR "the installed nuvrasm wrote no ${file}")
@@ -103,11 +143,12 @@ run("dpkg-deb -c" dpkg-deb -c ${debs})
 foreach(path ${installed})
   expect_contains("the package's contents" "${out}" " ./usr/${path}\n")
 endforeach()
-set(unpacked ${WORK_DIR}/unpacked)
-run("dpkg-deb -x" dpkg-deb -x ${debs} ${unpacked})
-check_template_order(${unpacked}/usr/bin/nuvrasm package "${installed_edn}")
-run("dpkg-deb -f" dpkg-deb -f ${debs} Package Maintainer Depends Description)
+run("dpkg-deb -f" dpkg-deb -f ${debs} Package Version Maintainer Depends Description)
 expect_contains("the package's control" "${out}" "Package: nuvra\n")
+expect_contains("the package's control" "${out}" "Version: ${VERSION}\n")
 expect_contains("the package's control" "${out}" "Maintainer: NUVRA tool chain team <nuvra-support@example.org>\n")
 expect_contains("the package's control" "${out}" "libstdc++6")
 expect_contains("the package's control" "${out}" "Description: Assembler and single-step debugger")
+run("dpkg-deb -x" dpkg-deb -x ${debs} ${packages}/root)
+expect_pages_name(/usr ${packages}/root/usr/share/man/man1)
+check_template_order(${packages}/root/usr/bin/nuvrasm package "${installed_edn}")

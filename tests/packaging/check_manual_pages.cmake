@@ -1,5 +1,7 @@
-# Renders each manual page the way a reader's man does, and with every groff warning on; any
-# warning or error fails the test. Without man or groff the test is skipped.
+# Renders each manual page, as configured for the build tree, the way a reader's man does, and
+# with every groff warning on; any warning or error fails the test, and so does a placeholder
+# left unconfigured or a page without --help and --version. Without man or groff the test is
+# skipped.
 find_program(MAN man)
 find_program(GROFF groff)
 if(NOT MAN OR NOT GROFF)
@@ -13,6 +15,11 @@ foreach(page nuvrasm.1 nuvradbg.1)
     message(FATAL_ERROR "${page} is missing")
   endif()
 
+  file(READ ${file} source)
+  if(source MATCHES "@[A-Z_]+@")
+    message(FATAL_ERROR "${page} keeps the placeholder ${CMAKE_MATCH_0}")
+  endif()
+
   execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${MAN} --warnings -l ${file}
                   RESULT_VARIABLE status OUTPUT_VARIABLE text ERROR_VARIABLE warnings)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -22,6 +29,12 @@ foreach(page nuvrasm.1 nuvradbg.1)
     string(FIND "${text}" "\n${section}\n" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${page} renders without the section ${section}")
+    endif()
+  endforeach()
+  foreach(needle "--help" "--version" "nuvra ${VERSION}")
+    string(FIND "${text}" "${needle}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${page} renders without '${needle}'")
     endif()
   endforeach()
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Completes nuvrasm and nuvradbg command lines in bash with the completions in COMPLETIONS_DIR,
+# put where bash-completion looks for a user's own (~/.local/share/bash-completion/completions)
+# and loaded by name the way it loads them on first use, and compares the offered words with
+# the words a user should be offered in a directory of sample files.
+# Usage: bash_completion.sh COMPLETIONS_DIR WORK_DIR
+set -uo pipefail
+completions=$1 work=$2
+library=/usr/share/bash-completion/bash_completion
+if [ ! -r "$library" ]; then
+  echo "SKIPPED: bash-completion is not installed (Debian: bash-completion)"
+  exit 0
+fi
+
+export HOME=$work/home
+unset XDG_DATA_HOME BASH_COMPLETION_USER_DIR
+user_completions=$HOME/.local/share/bash-completion/completions
+rm -rf "$work" && mkdir -p "$user_completions" "$work/files/sub dir" "$work/files/src"
+cp "$completions/nuvrasm" "$completions/nuvradbg" "$user_completions/"
+cd "$work/files" || exit 1
+touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex src/echo.nvx src/echo.coe
+mkdir -p demo.nvx.d
+
+# shellcheck source=/dev/null
+source "$library"
+
+failures=0
+# expect PROGRAM WORD OFFERED...: completing WORD as the first argument of PROGRAM offers
+# exactly OFFERED (in any order; none for no words).
+expect() {
+  local program=$1 word=$2
+  shift 2
+  __load_completion "$program" || { echo "no completion found for $program"; failures=$((failures + 1)); return; }
+  local registration function
+  registration=$(complete -p "$program" 2>/dev/null)
+  function=${registration#*-F }
+  function=${function%% *}
+  COMP_WORDS=("$program" "$word") COMP_CWORD=1 COMP_LINE="$program $word" COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" "$program" "$word" "$program" 2>/dev/null
+  local got want
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort)
+  want=$(printf '%s\n' "$@" | sed '/^$/d' | sort)
+  if [ "$got" != "$want" ]; then
+    echo "$program '$word': offered [${got//$'\n'/|}], expected [${want//$'\n'/|}]"
+    failures=$((failures + 1))
+  fi
+}
+
+expect nuvrasm '' a.nvx B.NVX 'two words.nvx' 'sub dir' src demo.nvx.d
+expect nuvrasm 'a' a.nvx
+expect nuvrasm 'src/' src/echo.nvx
+expect nuvrasm 'su' 'sub dir'
+expect nuvrasm '--' --help --version
+expect nuvrasm '--v' --version
+expect nuvradbg '' a.coe C.COE 'sub dir' src demo.nvx.d
+expect nuvradbg 'src/e' src/echo.coe
+expect nuvradbg 'n'
+expect nuvradbg '--h' --help
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures completion(s) differ"
+  exit 1
+fi
+echo "completions as expected"

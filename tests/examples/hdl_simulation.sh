@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Every example program as an HDL user takes it: assembled by nuvrasm, its .hex turned into a
+# $readmemh file by srec_cat exactly as the README says, loaded by examples/program_rom.v under
+# Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe. So
+# must the words of the .edn's INIT_00 to INIT_0F strings (sixteen words each, the highest
+# address first), and a reader of byte-oriented Intel HEX must refuse the word-oriented .hex.
+# Usage: hdl_simulation.sh NUVRASM SOURCE_DIR WORK_DIR
+set -euo pipefail
+nuvrasm=$1 source_dir=$2 work=$3
+
+for tool in srec_cat iverilog vvp; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (Debian: srecord, iverilog)"
+    exit 0
+  fi
+done
+
+# The words of a .coe file, one per line, upper case: lines 7 to 22, each ending in ", " or ";".
+coe_words() {
+  sed -n '7,22p' "$1" | tr -d '\r' | sed -e 's/[,;] *$//' -e 's/, /\n/g'
+}
+
+# The words of the INIT strings of an .edn file, one per line, in address order.
+edn_words() {
+  sed -n 's/.*(property INIT_0\([0-9A-F]\) (string "\([0-9A-F]\{64\}\)")).*/\2/p' "$1" |
+    while read -r init; do
+      for ((word = 15; word >= 0; word--)); do echo "${init:word*4:4}"; done
+    done
+}
+
+# Checks the cells, ports and wiring of an .edn file for the program name; prints what is wrong.
+edn_structure() {
+  local edn=$1 name=$2 text
+  text=$(tr -d '\r' <"$edn")
+  local needle
+  for needle in "(external nuvra_cells" "(cell rom_256x16" "(library program_library" \
+    "(port clock (direction INPUT))" "(port (array (rename address \"address(7:0)\") 8) (direction INPUT))" \
+    "(port (array (rename data \"data(15:0)\") 16) (direction OUTPUT))" \
+    "(port (array (rename instruction \"instruction(15:0)\") 16) (direction OUTPUT))" \
+    "(instance program_memory" "(cellRef rom_256x16 (libraryRef nuvra_cells))" \
+    $'(cell\n      '"$name"$'\n' $'(design\n    '"$name"$'\n    (cellRef\n      '"$name"$'\n'; do
+    [[ $text == *"$needle"* ]] || echo "no '$needle'"
+  done
+  # Every net of a bus joins the same bit of the top cell's port and of the ROM cell's port.
+  awk '/\(joined/ { if (n) check(); n = 0 }
+       match($0, /\(member [a-z]+ [0-9]+\)/) { split(substr($0, RSTART, RLENGTH - 1), f, " "); bit[++n] = f[3] }
+       function check() { nets++; if (n != 2 || bit[1] != bit[2]) bad++ }
+       END { if (n) check(); if (nets != 24 || bad) print nets " bus nets, " bad + 0 " joining different bits" }' <<<"$text"
+}
+
+rm -rf "$work" && mkdir -p "$work"
+cd "$work"
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
+checked=0
+for source in "$source_dir"/examples/*.nvx; do
+  name=$(basename "$source" .nvx)
+  cp "$source" .
+  "$nuvrasm" "$name" >"$name.console" || { echo "nuvrasm $name failed:"; cat "$name.console"; exit 1; }
+
+  srec_cat "$name.hex" -Intel_HeX_16 -o "$name.mem" -VMem 16
+  iverilog -o "$name.tb" -P program_rom_tb.MEM_FILE="\"$name.mem\"" program_rom_tb.v program_rom.v
+  vvp -n "$name.tb" | tr a-f A-F >"$name.simulated"
+
+  coe_words "$name.coe" | awk '{ printf "%02X %s\n", NR - 1, $0 }' >"$name.expected"
+  if [ "$(wc -l <"$name.expected")" -ne 256 ] || grep -qv '^[0-9A-F]\{2\} [0-9A-F]\{4\}$' "$name.expected"; then
+    echo "$name.coe does not hold 256 words"; exit 1
+  fi
+  if ! diff -u "$name.expected" "$name.simulated"; then
+    echo "$name: the simulated ROM differs from $name.coe"; exit 1
+  fi
+  if ! diff -u <(coe_words "$name.coe") <(edn_words "$name.edn"); then
+    echo "$name: the INIT strings of $name.edn differ from $name.coe"; exit 1
+  fi
+  problems=$(edn_structure "$name.edn" "$name")
+  if [ -n "$problems" ]; then
+    echo "$name.edn:"; echo "$problems"; exit 1
+  fi
+  if command -v objcopy >/dev/null && objcopy -I ihex -O binary "$name.hex" "$name.bin" 2>/dev/null; then
+    echo "$name: objcopy read $name.hex as byte-oriented Intel HEX"; exit 1
+  fi
+  checked=$((checked + 1))
+done
+[ "$checked" -ge 5 ] || { echo "only $checked examples found"; exit 1; }
+echo "$checked examples: the simulated ROM holds the words of each .coe"

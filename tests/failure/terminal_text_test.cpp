@@ -1,0 +1,100 @@
+// Bytes from a program's files cannot drive the user's terminal: on a pseudo-terminal the
+// control bytes of a .coe word and of an echoed source line show as "?"; through a pipe, and in
+// the files written, every byte stays as it is.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "process_runner.h"
+#include "pty_session.h"
+#include "scoped_temp_dir.h"
+
+namespace nuvra_test {
+namespace {
+
+#ifdef NUVRADBG_BINARY
+const std::string kDebugger = NUVRADBG_BINARY;
+#else
+const std::string kDebugger;
+#endif
+#ifdef NUVRASM_BINARY
+const std::string kAssembler = NUVRASM_BINARY;
+#else
+const std::string kAssembler;
+#endif
+
+const std::string kClearScreen = "\x1b[2J";
+
+// A program whose word at 00 is the given text, all others 0000.
+std::string coeFile(const std::string& firstWord) {
+  std::string text = "h\nh\nh\nh\nh\nh\n" + firstWord;
+  for (int a = 1; a < 256; ++a) text += a % 16 == 0 ? "\n0000" : ", 0000";
+  return text + ";\n";
+}
+
+const std::string kSource = "LOAD s0, 01 ; \x1b[2J and a bell \a\nRETURN\n";
+
+class ForeignBytes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kDebugger.empty() || kAssembler.empty()) GTEST_SKIP() << "the programs are not built";
+  }
+  ScopedTempDir dir_;
+};
+
+TEST_F(ForeignBytes, ACoeWordShowsItsControlBytesAsQuestionMarksOnATerminal) {
+  dir_.write("esc.coe", coeFile(kClearScreen));
+  PtySession session(dir_, kDebugger, {"esc"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitFor("INTERRUPT_ENABLED = 0")) << session.output();
+  session.type("X");
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 0);
+  EXPECT_NE(session.output().find("ADDRESS = 00    INSTRUCTION = ?[2J"), std::string::npos) << session.output();
+  EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
+}
+
+TEST_F(ForeignBytes, ACoeWordKeepsItsBytesThroughAPipe) {
+  dir_.write("esc.coe", coeFile(kClearScreen));
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+  options.input.push_back('X');  // (assigning a one-letter literal trips a false -Wrestrict of g++ 12)
+  const RunResult run = runProgram(kDebugger, {"esc"}, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.out.find("ADDRESS = 00    INSTRUCTION = \x1b[2J"), std::string::npos) << run.out;
+}
+
+TEST_F(ForeignBytes, AnEchoedSourceLineShowsItsControlBytesAsQuestionMarksOnATerminal) {
+  dir_.write("esc.nvx", kSource);
+  dir_.write("nuvrasm.dat", readFile(std::filesystem::path(NUVRA_SOURCE_DIR) / "data" / "nuvrasm.dat"));
+  PtySession session(dir_, kAssembler, {"esc"});
+  ASSERT_TRUE(session.started());
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 0) << session.output();
+  // The echo of pass 1 and the listing of pass 2, each line ended as a terminal ends it.
+  EXPECT_NE(session.output().find("\r\nLOAD s0, 01 ; ?[2J and a bell ?\r\n"), std::string::npos) << session.output();
+  EXPECT_NE(session.output().find("\r\n00  LOAD s0, 01 ; ?[2J and a bell ?\r\n"), std::string::npos)
+      << session.output();
+  EXPECT_EQ(session.output().find('\x1b'), std::string::npos);
+  EXPECT_EQ(session.output().find('\a'), std::string::npos);
+  // Only the console is shown so: the files keep the source's bytes.
+  EXPECT_NE(dir_.read("format.nvx").find("\x1b[2J and a bell \a"), std::string::npos) << dir_.read("format.nvx");
+}
+
+TEST_F(ForeignBytes, AnEchoedSourceLineKeepsItsBytesThroughAPipe) {
+  dir_.write("esc.nvx", kSource);
+  dir_.write("nuvrasm.dat", readFile(std::filesystem::path(NUVRA_SOURCE_DIR) / "data" / "nuvrasm.dat"));
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+  const RunResult run = runProgram(kAssembler, {"esc"}, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.out.find("\nLOAD s0, 01 ; \x1b[2J and a bell \a\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace nuvra_test
