@@ -6,20 +6,15 @@
 #include <cerrno>
 
 namespace nuvra {
-namespace {
 
-// Blocks until the descriptor takes output again (or reports why it cannot: the next write
-// then fails with the reason).
-bool waitUntilWritable(int descriptor) {
-  pollfd entry{descriptor, POLLOUT, 0};
+bool waitForEvents(int descriptor, short events, int timeoutMs) {
+  pollfd entry{descriptor, events, 0};
   int ready;
   do {
-    ready = ::poll(&entry, 1, -1);
+    ready = ::poll(&entry, 1, timeoutMs);
   } while (ready < 0 && errno == EINTR);
   return ready > 0;
 }
-
-}  // namespace
 
 bool writeWhole(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -33,7 +28,7 @@ bool writeWhole(int descriptor, std::string_view bytes) {
       return false;
     }
     if (errno == EINTR) continue;
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(descriptor)) continue;
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitForEvents(descriptor, POLLOUT)) continue;
     return false;
   }
   return true;

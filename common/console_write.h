@@ -12,4 +12,9 @@ namespace nuvra {
 // write that takes nothing counts as EIO.
 bool writeWhole(int descriptor, std::string_view bytes);
 
+// Waits in poll() until `events` (POLLIN, POLLOUT) are ready on the descriptor, or the timeout
+// in milliseconds has passed (-1: no timeout), retrying after interruptions. True when ready;
+// false on a timeout or a poll failure (the next read or write then tells why).
+bool waitForEvents(int descriptor, short events, int timeoutMs = -1);
+
 }  // namespace nuvra

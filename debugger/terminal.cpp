@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "common/console_write.h"
+
 namespace nuvradbg {
 
 namespace {
@@ -229,26 +231,8 @@ void Terminal::keyMode() {
 
 volatile std::sig_atomic_t& Terminal::inputFlag() { return g_inputFlag; }
 
-bool readableNow(int fd) {
-  pollfd entry{fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = ::poll(&entry, 1, 0);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
-}
+bool readableNow(int fd) { return nuvra::waitForEvents(fd, POLLIN, 0); }
 
-namespace {
-bool waitFor(int fd, short events) {
-  pollfd entry{fd, events, 0};
-  int ready;
-  do {
-    ready = ::poll(&entry, 1, -1);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
-}
-}  // namespace
-
-bool waitReadable(int fd) { return waitFor(fd, POLLIN); }
+bool waitReadable(int fd) { return nuvra::waitForEvents(fd, POLLIN); }
 
 }  // namespace nuvradbg

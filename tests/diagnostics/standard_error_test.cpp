@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "built_programs.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
 
@@ -20,17 +21,6 @@ extern char** environ;
 
 namespace nuvra_test {
 namespace {
-
-#ifdef NUVRASM_BINARY
-const std::string kAssembler = NUVRASM_BINARY;
-#else
-const std::string kAssembler;
-#endif
-#ifdef NUVRADBG_BINARY
-const std::string kDebugger = NUVRADBG_BINARY;
-#else
-const std::string kDebugger;
-#endif
 
 enum class StandardError { Captured, Closed, Full, BrokenPipe };
 

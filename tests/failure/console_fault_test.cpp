@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "built_programs.h"
 #include "expected_text.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
@@ -29,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-#ifdef NUVRADBG_BINARY
-const std::string kDebugger = NUVRADBG_BINARY;
-#else
-const std::string kDebugger;
-#endif
-#ifdef NUVRASM_BINARY
-const std::string kAssembler = NUVRASM_BINARY;
-#else
-const std::string kAssembler;
-#endif
 
 const fs::path kSourceDir = NUVRA_SOURCE_DIR;
 const fs::path kDemoFixtures = kSourceDir / "tests" / "assembler" / "fixtures" / "demo";

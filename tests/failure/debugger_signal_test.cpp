@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "built_programs.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
@@ -25,12 +26,6 @@ std::string coeFile(const std::string& firstWord) {
   for (int a = 1; a < 256; ++a) text += a % 16 == 0 ? "\n0000" : ", 0000";
   return text + ";\n";
 }
-
-#ifdef NUVRADBG_BINARY
-const std::string kDebugger = NUVRADBG_BINARY;
-#else
-const std::string kDebugger;
-#endif
 
 // The sanitizers report faults themselves; the debugger leaves their handler in charge.
 #if defined(__SANITIZE_ADDRESS__)

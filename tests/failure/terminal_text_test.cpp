@@ -8,23 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "built_programs.h"
 #include "process_runner.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvra_test {
 namespace {
-
-#ifdef NUVRADBG_BINARY
-const std::string kDebugger = NUVRADBG_BINARY;
-#else
-const std::string kDebugger;
-#endif
-#ifdef NUVRASM_BINARY
-const std::string kAssembler = NUVRASM_BINARY;
-#else
-const std::string kAssembler;
-#endif
 
 const std::string kClearScreen = "\x1b[2J";
 
