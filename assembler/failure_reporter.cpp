@@ -11,7 +11,6 @@
 namespace nuvrasm {
 namespace {
 
-constexpr std::string_view kProgramName = "nuvrasm";
 constexpr std::string_view kContactAddress = "nuvra-support@example.org";
 constexpr std::string_view kMakerName = "Tobrin";
 constexpr std::string_view kMakerCompany = "Zentrik Ltd";

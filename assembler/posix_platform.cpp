@@ -13,6 +13,7 @@
 #include "common/console_write.h"
 #include "common/diagnostic_line.h"
 #include "common/terminal_text.h"
+#include "failure_reporter.h"
 #include "fatal_error.h"
 #include "replacing_output_file.h"
 
@@ -25,8 +26,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // journal update.
 constexpr std::size_t kConsoleBufferSize = 8 * 1024;
 
-// The diagnostics line of a console that cannot be written names the program and the console.
-constexpr std::string_view kProgramName = "nuvrasm";
+// The diagnostics line of a console that cannot be written names the console.
 constexpr std::string_view kConsoleName = "standard output";
 
 bool isDirectory(const std::string& path) {
