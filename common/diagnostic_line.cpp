@@ -1,6 +1,7 @@
 #include "diagnostic_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "console_write.h"
 #include "terminal_text.h"
 
 namespace nuvra {
@@ -83,6 +85,9 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   while (!rest.empty()) {
     const ssize_t written = ::write(descriptor, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
+    // A non-blocking standard error that is full for the moment is waited for, as a blocking
+    // one would be; only one that refuses the line drops it.
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForEvents(descriptor, POLLOUT)) continue;
     if (written < 0 && errno == EPIPE) held.noteRaised();
     if (written <= 0) break;
     rest.remove_prefix(static_cast<std::size_t>(written));

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace nuvra {
 namespace {
@@ -27,6 +29,28 @@ TEST(DiagnosticLine, WritesTheLineAndALineFeed) {
   ::close(ends[1]);
   EXPECT_EQ(readAll(ends[0]), "prog.nvx:3: error: Unknown instruction\n\n");
   ::close(ends[0]);
+}
+
+// A non-blocking pipe that is full when the line comes, drained a little later: the line still
+// arrives whole after what was there.
+TEST(DiagnosticLine, ABusyNonBlockingDescriptorIsWaitedFor) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  std::string filler;
+  for (char block[4096] = {}; ::write(ends[1], block, sizeof block) > 0;) filler.append(sizeof block, '\0');
+  ASSERT_FALSE(filler.empty());
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char piece[4096];
+    for (ssize_t got; (got = ::read(ends[0], piece, sizeof piece)) > 0;) received.append(piece, got);
+  });
+  writeDiagnosticLine(ends[1], "prog.nvx:2: warning: label 'x' is also on line 1");
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(received, filler + "prog.nvx:2: warning: label 'x' is also on line 1\n");
 }
 
 TEST(DiagnosticLine, FailureLinesNameProgramSubjectAndText) {
