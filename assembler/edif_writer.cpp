@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/line_bound.h"
 #include "fatal_error.h"
 #include "line_counter.h"
 #include "line_end_scan.h"
@@ -33,7 +34,7 @@ class TemplateReader {
       const std::string_view rest = unread();
       const std::size_t length = lengthBeforeLineEnd(rest);
       if (line.size() + length > kMaxLineBytes)
-        throw failureAtLine(FatalError::outOfMemory(), "is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        throw FatalError::outOfMemory().about(name_).because(nuvra::lineOverTheBound(lines_.current()));
       line += rest.substr(0, length);
       next_ += length;
       if (length != rest.size() && rest[length] != kEndOfText) {

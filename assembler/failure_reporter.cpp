@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "common/diagnostic_line.h"
-#include "edif_writer.h"
 #include "error_block.h"
 #include "source_text.h"
 
@@ -79,12 +78,6 @@ void reportFileNotFound(const Assembly& assembly, Platform& platform) {
   }
 }
 
-// The file a failure names when its thrower named none: the missing file of the not-found block.
-std::string_view subjectOf(const FatalError& failure, const Assembly& assembly) {
-  if (!failure.subject().empty() || failure.kind() != FailureKind::FileNotFound) return failure.subject();
-  return assembly.inputFileKind == InputFileKind::Source ? std::string_view(assembly.sourceName) : kTemplateFileName;
-}
-
 void reportUnexpected(int code, Platform& platform) {
   writeTextLines(platform, fillPlaceholders(kUnexpected, {numberAsPrinted(static_cast<std::size_t>(code))}));
   writeContactLines(platform, kNarrowIndent);
@@ -100,7 +93,7 @@ void writeSendNvxFileRequest(Platform& platform) {
 }
 
 void reportFailure(const FatalError& failure, const Assembly& assembly, Platform& platform) {
-  platform.writeDiagnostic(nuvra::failureLine(kProgramName, subjectOf(failure, assembly), nuvra::failureText(failure)));
+  platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
   switch (failure.kind()) {
     case FailureKind::OutOfLimits:
       return reportOutOfLimits(platform);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,9 +26,6 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // /dev/null, each far cheaper than the page it saves, while a file's writes each cost a
 // journal update.
 constexpr std::size_t kConsoleBufferSize = 8 * 1024;
-
-// The diagnostics line of a console that cannot be written names the console.
-constexpr std::string_view kConsoleName = "standard output";
 
 bool isDirectory(const std::string& path) {
   struct stat status {};
@@ -124,7 +122,7 @@ bool PosixPlatform::flush() {
 // since its files do not depend on the console.
 void PosixPlatform::giveUpConsole(int error) {
   consoleFailed_ = true;
-  writeDiagnostic(nuvra::failureLine(kProgramName, kConsoleName, nuvra::systemErrorText(error)));
+  writeDiagnostic(nuvra::failureLine(kProgramName, nuvra::kStandardOutputName, nuvra::systemErrorText(error)));
 }
 
 bool PosixPlatform::exists(const std::string& name) {
@@ -147,23 +145,14 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
   if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(descriptor);
-    throw FatalError::unexpected(code::kFileFailure).about(name).withSystemError(error);
+    throw FatalError::fromSystem(error, name);
   }
   return std::make_unique<PosixInputFile>(descriptor, name);
 }
 
 std::string PosixPlatform::programDirectory() {
-  std::string path(256, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length < 0) return {};
-    if (static_cast<std::size_t>(length) < path.size()) {
-      path.resize(static_cast<std::size_t>(length));
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of('/'));
+  const std::optional<std::string> path = readSymbolicLink("/proc/self/exe");
+  return path ? path->substr(0, path->find_last_of('/')) : std::string{};
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) { return createReplacingOutput(name); }

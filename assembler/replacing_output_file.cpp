@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "common/console_write.h"
 #include "fatal_error.h"
 
 namespace nuvrasm {
@@ -81,19 +83,6 @@ void removeTemporariesAndEnd(int signalNumber) {
   ::raise(signalNumber);
 }
 
-// Writes all bytes, retrying after interruptions; false with errno set on failure.
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The directory part of a path with its slash ("dir/"), "" for a name alone.
 std::string_view directoryPart(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
@@ -135,18 +124,10 @@ int openRetrying(const std::string& path, int flags) {
 
 // The path a symbolic link points to; a relative target is seen from the link's directory.
 std::string linkTarget(const std::string& link, const std::string& name) {
-  std::string target(256, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length < 0) throw FatalError::fromSystem(errno, name);
-    if (static_cast<std::size_t>(length) < target.size()) {
-      target.resize(static_cast<std::size_t>(length));
-      break;
-    }
-    target.resize(target.size() * 2);
-  }
-  if (target.starts_with('/')) return target;
-  return std::string(directoryPart(link)) + target;
+  std::optional<std::string> target = readSymbolicLink(link);
+  if (!target) throw FatalError::fromSystem(errno, name);
+  if (target->starts_with('/')) return std::move(*target);
+  return std::string(directoryPart(link)) + *target;
 }
 
 // Writes to an open descriptor; when `temporary` is set, renames it over `target` on close.
@@ -204,7 +185,7 @@ class PosixOutputFile : public OutputFile {
   }
 
   void writeOut(std::string_view text) {
-    if (!writeAll(descriptor_, text)) fail(errno);
+    if (!nuvra::writeWhole(descriptor_, text)) fail(errno);
   }
 
   [[noreturn]] void fail(int errorNumber) { throw FatalError::fromSystem(errorNumber, name_); }
@@ -249,6 +230,19 @@ std::unique_ptr<OutputFile> createTemporary(const std::string& name, const std::
 }
 
 }  // namespace
+
+std::optional<std::string> readSymbolicLink(const std::string& link) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<std::size_t>(length) < target.size()) {
+      target.resize(static_cast<std::size_t>(length));
+      return target;
+    }
+    target.resize(target.size() * 2);  // cut short: try again with more room
+  }
+}
 
 void removeTemporaryFilesOnEndingSignals() {
   for (const int signalNumber : kEndingSignals) {

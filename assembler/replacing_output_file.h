@@ -8,6 +8,7 @@
 // then removed, as it is when an unclosed file is destroyed.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform.h"
@@ -21,6 +22,9 @@ std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name);
 // temporary files being written before the process ends by the same signal; a signal that the
 // parent left ignored stays ignored. Called once, at the start of the program.
 void removeTemporaryFilesOnEndingSignals();
+
+// What the symbolic link `link` holds; nullopt with errno set when it cannot be read.
+std::optional<std::string> readSymbolicLink(const std::string& link);
 
 // The temporary name for the output at `target`, in the same directory: a dot, the first
 // characters of the target's last component, a dot and `suffix` (".demo.log.a8Fq3Z").

@@ -64,10 +64,7 @@ class LineReader {
 
  private:
   FatalError lineTooLong() const {
-    return FatalError::outOfMemory()
-        .about(std::string(name_))
-        .because("line " + std::to_string(lines_.current()) + " is longer than " + std::to_string(kMaxLineBytes) +
-                 " bytes");
+    return FatalError::outOfMemory().about(std::string(name_)).because(nuvra::lineOverTheBound(lines_.current()));
   }
 
   // Whether a byte is there to look at, reading the next block when the last is used up.

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "assembly.h"
+#include "common/line_bound.h"
 #include "pass_outcome.h"
 #include "platform.h"
 
 namespace nuvrasm {
 
-inline constexpr std::size_t kMaxLineBytes = 1048576;
+inline constexpr std::size_t kMaxLineBytes = nuvra::kLineBound;
 
 PassOutcome readSource(InputFile& source, Assembly& assembly, Platform& platform);
 

@@ -10,6 +10,10 @@
 
 namespace nuvra {
 
+// How a failure line names the console and the keyboard, which are no files of their own.
+inline constexpr std::string_view kStandardOutputName = "standard output";
+inline constexpr std::string_view kStandardInputName = "standard input";
+
 // Writes `line` and a line feed to `descriptor` in one write where it can, retrying after
 // interruptions and short writes; gives up quietly on any other failure. A closed pipe raises
 // no SIGPIPE: the signal is held back around the write and a pending one taken away, so a

@@ -81,15 +81,12 @@ void printUnexpected(Platform& platform, int code) {
 
 }  // namespace
 
-void writeFailureLine(const FatalError& failure, const std::string& programFileName, Platform& platform) {
-  // A missing file that its thrower did not name is the one the not-found block names.
-  const bool nameMissingFile = failure.subject().empty() && failure.kind() == FailureKind::FileNotFound;
-  platform.writeDiagnostic(nuvra::failureLine(kProgramName, nameMissingFile ? programFileName : failure.subject(),
-                                              nuvra::failureText(failure)));
+void writeFailureLine(const FatalError& failure, Platform& platform) {
+  platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
 }
 
 void reportFailure(const FatalError& failure, const std::string& programFileName, Platform& platform) {
-  writeFailureLine(failure, programFileName, platform);
+  writeFailureLine(failure, platform);
   switch (failure.kind()) {
     case FailureKind::OutOfLimits:
       return printOutOfLimits(platform);

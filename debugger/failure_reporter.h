@@ -16,6 +16,6 @@ void reportFailure(const FatalError& failure, const std::string& programFileName
 
 // The failure line alone, for a failure met while the block itself was being printed (the
 // console that cannot be written).
-void writeFailureLine(const FatalError& failure, const std::string& programFileName, Platform& platform);
+void writeFailureLine(const FatalError& failure, Platform& platform);
 
 }  // namespace nuvradbg

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_bound.h"
+
 namespace nuvradbg {
 
 // The longest line (and the longest key) that is taken in; anything longer is OutOfMemory.
-inline constexpr std::size_t kLineBound = 1'048'576;
+inline constexpr std::size_t kLineBound = nuvra::kLineBound;
 
 class InputBuffer {
  public:

@@ -22,7 +22,7 @@ int reportAndFail(const FatalError& failure, const std::vector<std::string>& arg
     reportFailure(failure, programFileName(arguments), platform);
     platform.flush();
   } catch (const FatalError& lost) {
-    writeFailureLine(lost, programFileName(arguments), platform);
+    writeFailureLine(lost, platform);
   } catch (...) {
   }
   return exit_status::kFailure;

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/diagnostic_line.h"
+#include "common/line_bound.h"
 #include "digit_lookup.h"
 #include "fatal_error.h"
-#include "input_buffer.h"
 #include "step_display.h"
 
 namespace nuvradbg::port {
@@ -54,7 +55,6 @@ TypedReply extractReply(std::string_view line) {
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-constexpr std::string_view kTypedInput = "standard input";
 constexpr std::string_view kInputEnded = "the input ended at the INPUT prompt";
 
 // The next typed line; one beyond the bound names what it was.
@@ -63,8 +63,8 @@ std::optional<std::string> readReply(Platform& platform) {
     return platform.readReply();
   } catch (FatalError& failure) {
     if (failure.kind() == FailureKind::OutOfMemory && failure.subject().empty())
-      failure.about(std::string(kTypedInput))
-          .because("the reply at the INPUT prompt is longer than " + std::to_string(kLineBound) + " bytes");
+      failure.about(std::string(nuvra::kStandardInputName))
+          .because(nuvra::overTheLineBound("the reply at the INPUT prompt"));
     throw;
   }
 }
@@ -82,7 +82,7 @@ ByteText askValue(Platform& platform) {
     const std::optional<std::string> line = readReply(platform);
     if (!line)
       throw FatalError::unexpected(code::kReadPastEnd)
-          .about(std::string(kTypedInput))
+          .about(std::string(nuvra::kStandardInputName))
           .because(std::string(kInputEnded));
     const TypedReply reply = extractReply(*line);
     if (reply.refused) {

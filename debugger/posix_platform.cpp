@@ -7,6 +7,7 @@
 
 #include "common/console_write.h"
 #include "common/diagnostic_line.h"
+#include "common/line_bound.h"
 #include "common/terminal_text.h"
 #include "fatal_error.h"
 #include "program_file.h"
@@ -15,9 +16,6 @@
 namespace nuvradbg {
 
 namespace {
-
-// What the failure line of a console that cannot be written names.
-constexpr std::string_view kConsoleName = "standard output";
 
 bool isRegularFile(int fd) {
   struct stat status {};
@@ -98,15 +96,15 @@ void PosixPlatform::flush() {
   out_.clear();
   if (written || consoleFailed_) return;
   consoleFailed_ = true;
-  throw FatalError::fromSystem(error, std::string(kConsoleName));
+  throw FatalError::fromSystem(error, std::string(nuvra::kStandardOutputName));
 }
 
 KeyScan PosixPlatform::scanBuffered() const {
   const KeyScan scan = scanKey(keys_.bytes());
   if (!scan.complete && scan.length > kLineBound)
     throw FatalError::outOfMemory()
-        .about("standard input")
-        .because("a key is longer than " + std::to_string(kLineBound) + " bytes");
+        .about(std::string(nuvra::kStandardInputName))
+        .because(nuvra::overTheLineBound("a key"));
   return scan;
 }
 

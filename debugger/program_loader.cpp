@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "common/line_bound.h"
 #include "fatal_error.h"
-#include "input_buffer.h"
 
 namespace nuvradbg {
 namespace {
@@ -23,8 +23,7 @@ std::string nextLine(LineReader& file, int& linesRead) {
     line = file.readLine();
   } catch (FatalError& failure) {
     if (failure.kind() == FailureKind::OutOfMemory && failure.detail().empty())
-      failure.because("line " + std::to_string(linesRead + 1) + " is longer than " + std::to_string(kLineBound) +
-                      " bytes");
+      failure.because(nuvra::lineOverTheBound(static_cast<std::size_t>(linesRead) + 1));
     throw;
   }
   if (!line) {

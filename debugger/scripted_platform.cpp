@@ -71,7 +71,7 @@ std::optional<std::string> ScriptedPlatform::readReply() {
 std::unique_ptr<LineReader> ScriptedPlatform::openProgram(const std::string& name) {
   if (const auto failure = failures_.find(name); failure != failures_.end()) throw failure->second;
   const auto file = files_.find(name);
-  if (file == files_.end()) throw FatalError::fileNotFound();
+  if (file == files_.end()) throw FatalError::fileNotFound().about(name);
   openedName_ = name;
   return std::make_unique<StringLineReader>(file->second, linesRead_[name]);
 }

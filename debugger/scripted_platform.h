@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/line_bound.h"
 #include "fatal_error.h"
 #include "platform.h"
 
@@ -62,7 +63,7 @@ class ScriptedPlatform : public Platform {
   std::unique_ptr<LineReader> openProgram(const std::string& name) override;
 
   // The longest line a reader hands out; a longer one throws OutOfMemory.
-  static constexpr std::size_t kLineBound = 1'048'576;
+  static constexpr std::size_t kLineBound = nuvra::kLineBound;
 
  private:
   std::deque<ScriptedKey> keys_;

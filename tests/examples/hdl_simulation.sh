@@ -8,17 +8,8 @@
 set -euo pipefail
 nuvrasm=$1 source_dir=$2 work=$3
 
-for tool in srec_cat iverilog vvp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian: srecord, iverilog)"
-    exit 0
-  fi
-done
-
-# The words of a .coe file, one per line, upper case: lines 7 to 22, each ending in ", " or ";".
-coe_words() {
-  sed -n '7,22p' "$1" | tr -d '\r' | sed -e 's/[,;] *$//' -e 's/, /\n/g'
-}
+. "$(dirname "$0")/rom_words.sh"
+require_tools "srecord, iverilog" srec_cat iverilog vvp
 
 # The words of the INIT strings of an .edn file, one per line, in address order.
 edn_words() {
@@ -61,10 +52,7 @@ for source in "$source_dir"/examples/*.nvx; do
   iverilog -o "$name.tb" -P program_rom_tb.MEM_FILE="\"$name.mem\"" program_rom_tb.v program_rom.v
   vvp -n "$name.tb" | tr a-f A-F >"$name.simulated"
 
-  coe_words "$name.coe" | awk '{ printf "%02X %s\n", NR - 1, $0 }' >"$name.expected"
-  if [ "$(wc -l <"$name.expected")" -ne 256 ] || grep -qv '^[0-9A-F]\{2\} [0-9A-F]\{4\}$' "$name.expected"; then
-    echo "$name.coe does not hold 256 words"; exit 1
-  fi
+  expected_rom "$name.coe" "$name.expected"
   if ! diff -u "$name.expected" "$name.simulated"; then
     echo "$name: the simulated ROM differs from $name.coe"; exit 1
   fi

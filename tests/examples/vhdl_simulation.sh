@@ -7,17 +7,8 @@
 set -euo pipefail
 nuvrasm=$1 source_dir=$2 work=$3
 
-for tool in srec_cat ghdl; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian: srecord, ghdl)"
-    exit 0
-  fi
-done
-
-# The words of a .coe file, one per line, upper case: lines 7 to 22, each ending in ", " or ";".
-coe_words() {
-  sed -n '7,22p' "$1" | tr -d '\r' | sed -e 's/[,;] *$//' -e 's/, /\n/g'
-}
+. "$(dirname "$0")/rom_words.sh"
+require_tools "srecord, ghdl" srec_cat ghdl
 
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
@@ -32,10 +23,7 @@ for source in "$source_dir"/examples/*.nvx; do
   ghdl -a --std=08 nuvra_defs_pack.vhd nuvra_pack.vhd program_rom.vhd program_rom_tb.vhd
   ghdl -r --std=08 program_rom_tb >simulated
 
-  coe_words "$name.coe" | awk '{ printf "%02X %s\n", NR - 1, $0 }' >expected
-  if [ "$(wc -l <expected)" -ne 256 ] || grep -qv '^[0-9A-F]\{2\} [0-9A-F]\{4\}$' expected; then
-    echo "$name.coe does not hold 256 words"; exit 1
-  fi
+  expected_rom "$name.coe" expected
   if ! diff -u expected simulated; then
     echo "$name: the simulated ROM differs from $name.coe"; exit 1
   fi
