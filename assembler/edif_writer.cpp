@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/line_bound.h"
+#include "common/text/line_bound.h"
 #include "fatal_error.h"
 #include "line_counter.h"
 #include "line_end_scan.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 #include "error_block.h"
 #include "source_text.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assembly.h"
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "common/console_write.h"
-#include "common/diagnostic_line.h"
-#include "common/terminal_text.h"
+#include "common/console/console_write.h"
+#include "common/failure/diagnostic_line.h"
+#include "common/console/terminal_text.h"
 #include "failure_reporter.h"
 #include "fatal_error.h"
 #include "replacing_output_file.h"

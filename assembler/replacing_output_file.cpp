@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/console_write.h"
+#include "common/console/console_write.h"
 #include "fatal_error.h"
 
 namespace nuvrasm {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "assembly.h"
-#include "common/line_bound.h"
+#include "common/text/line_bound.h"
 #include "pass_outcome.h"
 #include "platform.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 
 namespace nuvradbg {
 namespace {

@@ -2,7 +2,7 @@
 // The failure kinds, codes and FatalError shared by both programs (common/fatal_error.h), under
 // this program's namespace.
 
-#include "common/fatal_error.h"
+#include "common/failure/fatal_error.h"
 
 namespace nuvradbg {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/line_bound.h"
+#include "common/text/line_bound.h"
 
 namespace nuvradbg {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "failure_reporter.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/diagnostic_line.h"
-#include "common/line_bound.h"
+#include "common/failure/diagnostic_line.h"
+#include "common/text/line_bound.h"
 #include "digit_lookup.h"
 #include "fatal_error.h"
 #include "step_display.h"

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "common/console_write.h"
-#include "common/diagnostic_line.h"
-#include "common/line_bound.h"
-#include "common/terminal_text.h"
+#include "common/console/console_write.h"
+#include "common/failure/diagnostic_line.h"
+#include "common/text/line_bound.h"
+#include "common/console/terminal_text.h"
 #include "fatal_error.h"
 #include "program_file.h"
 #include "system_platform.h"

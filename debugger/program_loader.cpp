@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/line_bound.h"
+#include "common/text/line_bound.h"
 #include "fatal_error.h"
 
 namespace nuvradbg {

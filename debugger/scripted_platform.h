@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/line_bound.h"
+#include "common/text/line_bound.h"
 #include "fatal_error.h"
 #include "platform.h"
 

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "common/console_write.h"
+#include "common/console/console_write.h"
 
 namespace nuvradbg {
 

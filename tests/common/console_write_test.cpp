@@ -1,4 +1,4 @@
-#include "common/console_write.h"
+#include "common/console/console_write.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

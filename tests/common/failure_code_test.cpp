@@ -1,11 +1,11 @@
-#include "common/failure_code.h"
+#include "common/failure/failure_code.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <utility>
 
-#include "common/fatal_error.h"
+#include "common/failure/fatal_error.h"
 
 namespace nuvra {
 namespace {

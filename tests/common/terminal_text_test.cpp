@@ -1,4 +1,4 @@
-#include "common/terminal_text.h"
+#include "common/console/terminal_text.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "common/diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal_text.h"
+#include "common/console/terminal_text.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "console_write.h"
+#include "common/console/console_write.h"
 
 #include <poll.h>
 #include <unistd.h>

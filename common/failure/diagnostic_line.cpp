@@ -1,4 +1,4 @@
-#include "diagnostic_line.h"
+#include "common/failure/diagnostic_line.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 
-#include "console_write.h"
-#include "terminal_text.h"
+#include "common/console/console_write.h"
+#include "common/console/terminal_text.h"
 
 namespace nuvra {
 namespace {

@@ -1,8 +1,8 @@
-#include "failure_code.h"
+#include "common/failure/failure_code.h"
 
 #include <cerrno>
 
-#include "fatal_error.h"
+#include "common/failure/fatal_error.h"
 
 namespace nuvra {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/fatal_error.h"
+#include "common/failure/fatal_error.h"
 
 namespace nuvra {
 
