@@ -6,7 +6,7 @@
 set -euo pipefail
 runs="${1:-200}"
 . "$(dirname "$0")/prepare.sh"
-"$build/assembler/nuvrasm" largest >largest.console
+"$build/bin/nuvrasm" largest >largest.console
 if ! grep -q '^NUVRASM complete\.' largest.console; then
   echo "largest.nvx did not assemble completely:" >&2
   tail -n 20 largest.console >&2
@@ -16,7 +16,7 @@ echo "cores: $(nproc)"
 # Timed as installed, like /bin/true: a copy, as the install step makes one. The linker writes
 # its output in small pieces, and the page cache keeps such a file in small pieces that map
 # measurably slower (5-7 % of this run) than the same bytes written in one go.
-cp "$build/assembler/nuvrasm" ./nuvrasm
+cp "$build/bin/nuvrasm" ./nuvrasm
 "$build/bench/alternating_timer" "$runs" -- ./nuvrasm largest -- /bin/true
 # Most of the run is now the file system's work at rename: replacing a file that exists makes
 # ext4 (and others) allocate the new file's blocks at once, so that a crash cannot leave the

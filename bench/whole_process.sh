@@ -7,7 +7,7 @@
 set -euo pipefail
 runs="${1:-5}"
 . "$(dirname "$0")/prepare.sh"
-"$build/assembler/nuvrasm" long_run >long_run.console || true
+"$build/bin/nuvrasm" long_run >long_run.console || true
 if [ ! -s long_run.coe ]; then
   echo "long_run.nvx did not assemble:" >&2
   tail -n 20 long_run.console >&2
@@ -25,7 +25,7 @@ reference() {
 }
 before="$(reference)"
 for mode in pipe eof terminal; do
-  "$build/bench/continuous_run_timer" "$mode" "$runs" "$steps" -- "$build/debugger/nuvradbg" long_run.coe
+  "$build/bench/continuous_run_timer" "$mode" "$runs" "$steps" -- "$build/bin/nuvradbg" long_run.coe
 done
 after="$(reference)"
 echo "numeric reference interpreter: $before million steps/s before, $after after"

@@ -3,10 +3,10 @@
 #   assembler seeds: <source> "\n%%nuvrasm.dat%%\n" <template>
 #   debugger seeds:  <.coe> "\n%%\n" <keys> "\n%%\n" <reply lines>
 # The .coe files of the examples are made by the built assembler.
-# Usage: fuzz/make_corpus.sh [nuvrasm binary, default build/default/assembler/nuvrasm]
+# Usage: fuzz/make_corpus.sh [nuvrasm binary, default build/default/bin/nuvrasm]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-nuvrasm=$(realpath "${1:-$root/build/default/assembler/nuvrasm}")
+nuvrasm=$(realpath "${1:-$root/build/default/bin/nuvrasm}")
 template=$root/data/nuvrasm.dat
 max=12000  # seeds stay small, so the fuzzer mutates them quickly
 asm=$root/fuzz/corpus/assembler

@@ -11,8 +11,8 @@
 #
 # REVISION defaults to 8597f9c. The revision is taken with `git archive` and built in a
 # scratch directory, or once into DIR/REVISION with --baseline-cache. The current tree is
-# built likewise, unless --current names a build directory holding assembler/nuvrasm and
-# debugger/nuvradbg or --programs names the two programs. Exits 77 when git or the revision
+# built likewise, unless --current names a build directory holding bin/nuvrasm and
+# bin/nuvradbg or --programs names the two programs. Exits 77 when git or the revision
 # is missing (a shallow clone, an unpacked archive): nothing was compared.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,7 @@ current_dbg=""
 cache=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --current) current_asm=$(realpath "$2/assembler/nuvrasm"); current_dbg=$(realpath "$2/debugger/nuvradbg"); shift 2 ;;
+    --current) current_asm=$(realpath "$2/bin/nuvrasm"); current_dbg=$(realpath "$2/bin/nuvradbg"); shift 2 ;;
     --programs) current_asm=$(realpath "$2"); current_dbg=$(realpath "$3"); shift 3 ;;
     --baseline-cache) mkdir -p "$2"; cache=$(cd "$2" && pwd); shift 2 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
@@ -58,8 +58,8 @@ if [ ! -x "$baseline/build/assembler/nuvrasm" ] || [ ! -x "$baseline/build/debug
 fi
 if [ -z "$current_asm" ]; then
   build "$root" "$scratch/current"
-  current_asm=$scratch/current/assembler/nuvrasm
-  current_dbg=$scratch/current/debugger/nuvradbg
+  current_asm=$scratch/current/bin/nuvrasm
+  current_dbg=$scratch/current/bin/nuvradbg
 fi
 
 inputs=$scratch/inputs
