@@ -1,0 +1,80 @@
+#include "simulator/run/json_trace_writer.h"
+
+#include <charconv>
+
+namespace nuvrasim {
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+void appendNumber(std::string& out, std::uint64_t n) {
+  char digits[20];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+void appendStringValue(std::string& out, std::string_view text) {
+  out += '"';
+  appendJsonString(out, text);
+  out += '"';
+}
+
+void appendByteText(std::string& out, const ByteText& text) { appendStringValue(out, {text.data(), text.size()}); }
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      out += "\\u00";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+}
+
+void JsonTraceWriter::step(const StepRecord& record) {
+  std::string& out = out_.text();
+  out += "{\"step\":";
+  appendNumber(out, record.step);
+  out += ",\"address\":\"";
+  out += kHexDigits[record.address >> 4];
+  out += kHexDigits[record.address & 0xF];
+  out += "\",\"word\":";
+  appendStringValue(out, record.word);
+  out += ",\"text\":";
+  appendStringValue(out, record.text);
+  if (!record.label.empty()) {
+    out += ",\"label\":";
+    appendStringValue(out, record.label);
+  }
+  out += ",\"registers\":[";
+  for (std::size_t i = 0; i < record.registers->size(); ++i) {
+    if (i > 0) out += ',';
+    appendByteText(out, (*record.registers)[i]);
+  }
+  out += "],\"carry\":";
+  out += record.carry;
+  out += ",\"zero\":";
+  out += record.zero;
+  out += ",\"interrupt_enabled\":";
+  out += record.interruptEnabled;
+  if (record.direction != PortDirection::None) {
+    out += ",\"port\":";
+    appendByteText(out, record.port);
+    out += ",\"value\":";
+    appendByteText(out, record.value);
+    out += record.direction == PortDirection::In ? ",\"direction\":\"in\"" : ",\"direction\":\"out\"";
+  }
+  if (record.afterInterrupt) out += ",\"interrupt\":true";
+  out += "}\n";
+  out_.handOverWhenFull();
+}
+
+}  // namespace nuvrasim

@@ -1,0 +1,108 @@
+#include "simulator/run/port_values.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "simulator/run/usage_error.h"
+
+namespace nuvrasim {
+namespace {
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::optional<int> portIndex(ByteText port) {
+  const int high = digitValue(port[0]);
+  const int low = digitValue(port[1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return 16 * high + low;
+}
+
+std::string notTwoDigits(std::string_view what, std::string_view text) {
+  return std::string(what) + " '" + std::string(text) + "' is not two hex digits";
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line, split at blanks and tabs.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && isBlank(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+}  // namespace
+
+std::optional<ByteText> twoHexDigits(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const ByteText digits{upperCase(text[0]), upperCase(text[1])};
+  if (!portIndex(digits)) return std::nullopt;
+  return digits;
+}
+
+PortValueList parseInputOption(std::string_view text) {
+  const auto refuse = [&](const std::string& why) {
+    throw UsageError("--input '" + std::string(text) + "': " + why, UsageError::Hint::TryHelp);
+  };
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) refuse("PORT=V[,V]... expected");
+  PortValueList list;
+  const std::string_view port = text.substr(0, equals);
+  if (const auto digits = twoHexDigits(port))
+    list.port = *digits;
+  else
+    refuse(notTwoDigits("port", port));
+  std::string_view rest = text.substr(equals + 1);
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view value = rest.substr(0, comma);
+    if (const auto digits = twoHexDigits(value))
+      list.values.push_back(*digits);
+    else
+      refuse(notTwoDigits("value", value));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return list;
+}
+
+std::optional<PortValueList> parseStimulusLine(std::string_view line) {
+  const std::vector<std::string_view> words = wordsOf(line.substr(0, line.find('#')));
+  if (words.empty()) return std::nullopt;
+  PortValueList list;
+  if (const auto port = twoHexDigits(words[0]))
+    list.port = *port;
+  else
+    throw std::invalid_argument(notTwoDigits("port", words[0]));
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const auto value = twoHexDigits(words[i]);
+    if (!value) throw std::invalid_argument(notTwoDigits("value", words[i]));
+    list.values.push_back(*value);
+  }
+  return list;
+}
+
+void PortValues::add(const PortValueList& list) {
+  std::vector<ByteText>& queue = values_[*portIndex(list.port)];
+  queue.insert(queue.end(), list.values.begin(), list.values.end());
+}
+
+std::optional<ByteText> PortValues::take(ByteText port) {
+  const std::optional<int> index = portIndex(port);
+  if (!index || taken_[*index] == values_[*index].size()) return std::nullopt;
+  return values_[*index][taken_[*index]++];
+}
+
+}  // namespace nuvrasim

@@ -1,0 +1,44 @@
+#pragma once
+// The values that INPUT reads, port by port: given with -i PORT=V[,V]... and in stimulus files
+// (lines "PORT V V ...", "#" to the end of a line a comment), added in command-line order.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace nuvrasim {
+
+// Two characters as the machine holds them: a port, a register, a value.
+using ByteText = std::array<char, 2>;
+
+// Two hex digits in either case, upper-cased; nullopt for any other text.
+std::optional<ByteText> twoHexDigits(std::string_view text);
+
+// Values for one port, in order.
+struct PortValueList {
+  ByteText port{};
+  std::vector<ByteText> values;
+};
+
+// The text of one -i option, "PORT=V[,V]...". Throws UsageError naming the option.
+PortValueList parseInputOption(std::string_view text);
+
+// One line of a stimulus file; nullopt for a line holding only blanks, tabs or a comment.
+// Throws std::invalid_argument with a sentence on what is wrong, for the caller to place.
+std::optional<PortValueList> parseStimulusLine(std::string_view line);
+
+class PortValues {
+ public:
+  void add(const PortValueList& list);
+  // The next value for `port` as an INPUT names it, taken from the queue; nullopt when none is
+  // left, and for a port that is not two hex digits (a word of a hand-made file).
+  std::optional<ByteText> take(ByteText port);
+
+ private:
+  std::array<std::vector<ByteText>, 256> values_;
+  std::array<std::size_t, 256> taken_{};
+};
+
+}  // namespace nuvrasim

@@ -1,0 +1,137 @@
+#pragma once
+// The run: the debugger's step, with the stops of a run that nobody watches. One step, in order:
+//   1. a break at the current address ends the run (never before the first step), then the
+//      step limit; an INPUT whose port has no value left ends it too, that step not counted;
+//   2. the instruction is executed and counted, and the step is handed to the output (its
+//      port line, trace object, waveform values);
+//   3. then, as after the debugger's key actions: the forced interrupt asked for this step,
+//      the move to the next address, the step's warnings (each handed to the output);
+//   4. --until-output ends the run if this step was that OUTPUT, then --stop-on-warning if
+//      the step gave a warning.
+//
+// `Machine` is the processor model as the run drives it:
+//   int address() const                       where the next step runs, 0 to 255
+//   std::optional<ByteText> inputPort() const  the port an INPUT there reads; nullopt for any
+//                                             other instruction
+//   PortStep execute(const ByteText* value)    runs the instruction (an INPUT stores *value)
+//   bool forceInterrupt()                     key I; true when the interrupt was taken
+//   StepWarnings advance()                    the move to the next address and the step's warnings
+// `Output` takes what the run shows:
+//   static constexpr bool kEveryStep          false: step() is called for port steps only
+//   void step(const Machine&, const StepFacts&)
+//   void warning(std::uint64_t step, std::string_view text)
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "simulator/run/port_values.h"
+#include "simulator/run/run_end.h"
+#include "simulator/run/run_plan.h"
+#include "simulator/run/step_record.h"
+
+namespace nuvrasim {
+
+// The port operation of an executed step.
+struct PortStep {
+  PortDirection direction = PortDirection::None;
+  ByteText port{};
+  ByteText value{};
+};
+
+// The warnings of one step, in the debugger's order.
+struct StepWarnings {
+  bool counterRolledOver = false;
+  bool stackRolledOver = false;
+  bool stackRolledUnder = false;
+  bool any() const { return counterRolledOver || stackRolledOver || stackRolledUnder; }
+};
+
+inline constexpr std::string_view kCounterRolledOver = "The program address counter has rolled over";
+inline constexpr std::string_view kStackRolledOver = "Stack has become full and has rolled over";
+inline constexpr std::string_view kStackRolledUnder = "Stack has rolled under";
+
+struct StepFacts {
+  std::uint64_t step = 0;
+  int address = 0;
+  PortStep port;
+  bool afterInterrupt = false;
+};
+
+namespace run_detail {
+
+inline bool isWantedOutput(const PortStep& port, const std::optional<OutputWanted>& wanted) {
+  return wanted && port.direction == PortDirection::Out && port.port == wanted->port &&
+         (!wanted->value || port.value == *wanted->value);
+}
+
+// Hands each warning to the output; returns the first.
+template <class Output>
+std::string_view reportWarnings(const StepWarnings& warnings, std::uint64_t step, Output& output) {
+  std::string_view first;
+  for (const auto& [given, text] : {std::pair{warnings.counterRolledOver, kCounterRolledOver},
+                                    std::pair{warnings.stackRolledOver, kStackRolledOver},
+                                    std::pair{warnings.stackRolledUnder, kStackRolledUnder}}) {
+    if (!given) continue;
+    output.warning(step, text);
+    if (first.empty()) first = text;
+  }
+  return first;
+}
+
+}  // namespace run_detail
+
+template <class Machine, class Output>
+RunEnd runProgram(Machine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
+  RunEnd end;
+  std::uint64_t steps = 0;
+  auto nextInterrupt = plan.interrupts.begin();
+  bool afterInterrupt = false;
+  const auto stop = [&](StopReason reason, int address) {
+    end.reason = reason;
+    end.steps = steps;
+    end.nextAddress = address;
+    return end;
+  };
+
+  for (;;) {
+    const int address = machine.address();
+    if (plan.breaks[address] && steps > 0) [[unlikely]]
+      return stop(StopReason::Break, address);
+    if (steps == plan.maxSteps) [[unlikely]]
+      return stop(StopReason::StepLimit, address);
+    std::optional<ByteText> value;
+    if (const std::optional<ByteText> port = machine.inputPort()) [[unlikely]] {
+      value = inputs.take(*port);
+      if (!value) {
+        end.port = *port;
+        return stop(StopReason::NoValueLeft, address);
+      }
+    }
+
+    const PortStep port = machine.execute(value ? &*value : nullptr);
+    ++steps;
+    if (Output::kEveryStep || port.direction != PortDirection::None)
+      output.step(machine, StepFacts{steps, address, port, afterInterrupt});
+    afterInterrupt = false;
+
+    if (nextInterrupt != plan.interrupts.end() && *nextInterrupt == steps) [[unlikely]] {
+      afterInterrupt = machine.forceInterrupt();
+      ++nextInterrupt;
+    }
+    const StepWarnings warnings = machine.advance();
+    std::string_view firstWarning;
+    if (warnings.any()) [[unlikely]]
+      firstWarning = run_detail::reportWarnings(warnings, steps, output);
+    if (port.direction == PortDirection::Out && run_detail::isWantedOutput(port, plan.untilOutput)) {
+      end.port = port.port;
+      return stop(StopReason::OutputSeen, machine.address());
+    }
+    if (plan.stopOnWarning && !firstWarning.empty()) {
+      end.warning = firstWarning;
+      return stop(StopReason::Warning, machine.address());
+    }
+  }
+}
+
+}  // namespace nuvrasim

@@ -1,0 +1,19 @@
+#include "simulator/run/run_outputs.h"
+
+namespace nuvrasim {
+
+void appendPortLine(std::string& out, std::uint64_t step, const PortStep& port) {
+  char digits[20];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, step).ptr);
+  out += port.direction == PortDirection::Out ? " OUTPUT " : " INPUT ";
+  out.append(port.port.data(), port.port.size());
+  out += ' ';
+  out.append(port.value.data(), port.value.size());
+  out += '\n';
+}
+
+std::string warningLine(std::uint64_t step, std::string_view text) {
+  return "nuvrasim: step " + std::to_string(step) + ": warning: " + std::string(text);
+}
+
+}  // namespace nuvrasim

@@ -1,0 +1,43 @@
+#pragma once
+// The run as a value change dump (IEEE 1364 VCD), one time unit per step: time 0 holds the
+// state at reset, time N the values of step N: the address and word of its instruction, the
+// port signals (each strobe high only at the time of a port step of its direction; port_id,
+// out_port and in_port keep their last values), the registers and flags after it. Only
+// changes are written. A hex digit that a hand-made word or register does not hold is written
+// as four x bits.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "simulator/run/byte_sink.h"
+#include "simulator/run/step_record.h"
+
+namespace nuvrasim {
+
+// One signal's value, its bits from the most significant on; only its width counts.
+using VcdBits = std::array<char, 16>;
+
+class VcdWriter {
+ public:
+  explicit VcdWriter(ByteSink& sink);
+  // The header and the values at reset (time 0).
+  void start();
+  void step(const StepRecord& record);
+  // Ends the dump at the time of the last step.
+  void finish(std::uint64_t steps);
+
+  static constexpr int kSignals = 7 + 16 + 3;
+
+ private:
+  void change(int signal, const VcdBits& bits);
+
+  CollectedOutput out_;
+  std::array<VcdBits, kSignals> values_{};
+  std::uint64_t time_ = 0;       // the time being written
+  std::uint64_t lastStamp_ = 0;  // the last time that got a "#" line
+  bool stamped_ = false;         // whether the current step's time has its "#" line yet
+};
+
+}  // namespace nuvrasim
