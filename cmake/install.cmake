@@ -6,7 +6,7 @@
 # files for /usr.
 include(GNUInstallDirs)
 
-foreach(program nuvrasm nuvradbg)
+foreach(program nuvrasm nuvradbg nuvrasim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -20,7 +20,7 @@ endif()
 # The manual pages name the installed files by their full paths. They are configured for the
 # build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since
 # `cmake --install --prefix` and cpack choose the prefix only then.
-set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1)
+set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1 nuvrasim.1)
 set(NUVRA_VERSION ${PROJECT_VERSION})
 # A minus sign in a path is written \- so that the page shows it as one, not as a hyphen.
 string(REPLACE "-" "\\-" NUVRA_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}")
@@ -45,6 +45,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/syntax/nvx.vim DESTINATION ${CMA
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
+              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME nuvra)

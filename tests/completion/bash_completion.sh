@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Completes nuvrasm and nuvradbg command lines in bash with the completions in COMPLETIONS_DIR,
+# Completes nuvrasm, nuvradbg and nuvrasim command lines in bash with the completions in COMPLETIONS_DIR,
 # put where bash-completion looks for a user's own (~/.local/share/bash-completion/completions)
 # and loaded by name the way it loads them on first use, and compares the offered words with
 # the words a user should be offered in a directory of sample files.
@@ -16,9 +16,9 @@ export HOME=$work/home
 unset XDG_DATA_HOME BASH_COMPLETION_USER_DIR
 user_completions=$HOME/.local/share/bash-completion/completions
 rm -rf "$work" && mkdir -p "$user_completions" "$work/files/sub dir" "$work/files/src"
-cp "$completions/nuvrasm" "$completions/nuvradbg" "$user_completions/"
+cp "$completions/nuvrasm" "$completions/nuvradbg" "$completions/nuvrasim" "$user_completions/"
 cd "$work/files" || exit 1
-touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex src/echo.nvx src/echo.coe
+touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex a.log src/echo.nvx src/echo.coe
 mkdir -p demo.nvx.d
 
 # shellcheck source=/dev/null
@@ -26,19 +26,32 @@ source "$library"
 
 failures=0
 # expect PROGRAM WORD OFFERED...: completing WORD as the first argument of PROGRAM offers
-# exactly OFFERED (in any order; none for no words).
+# exactly OFFERED (in any order; none for no words). expect_after PROGRAM PREVIOUS WORD
+# OFFERED...: the same for WORD as the second argument, after PREVIOUS.
 expect() {
-  local program=$1 word=$2
-  shift 2
+  complete_and_compare "$1" "" "${@:2}"
+}
+expect_after() {
+  complete_and_compare "$1" "$2" "${@:3}"
+}
+complete_and_compare() {
+  local program=$1 previous=$2 word=$3
+  shift 3
   __load_completion "$program" || { echo "no completion found for $program"; failures=$((failures + 1)); return; }
   local registration function
   registration=$(complete -p "$program" 2>/dev/null)
   function=${registration#*-F }
   function=${function%% *}
-  COMP_WORDS=("$program" "$word") COMP_CWORD=1 COMP_LINE="$program $word" COMP_POINT=${#COMP_LINE}
+  if [ -n "$previous" ]; then
+    COMP_WORDS=("$program" "$previous" "$word") COMP_CWORD=2 COMP_LINE="$program $previous $word"
+  else
+    COMP_WORDS=("$program" "$word") COMP_CWORD=1 COMP_LINE="$program $word"
+  fi
+  COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  "$function" "$program" "$word" "$program" 2>/dev/null
+  "$function" "$program" "$word" "${previous:-$program}" 2>/dev/null
   local got want
+  [ -n "$previous" ] && program="$program $previous"
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort)
   want=$(printf '%s\n' "$@" | sed '/^$/d' | sort)
   if [ "$got" != "$want" ]; then
@@ -57,6 +70,16 @@ expect nuvradbg '' a.coe C.COE 'sub dir' src demo.nvx.d
 expect nuvradbg 'src/e' src/echo.coe
 expect nuvradbg 'n'
 expect nuvradbg '--h' --help
+expect nuvrasim '' a.coe C.COE 'sub dir' src demo.nvx.d
+expect nuvrasim '--u' --until-output
+expect nuvrasim '--in' --input --inputs --interrupt
+expect nuvrasim '-' --log --no-log -i --input --inputs -b --break --until-output -n --max-steps --interrupt \
+  --stop-on-warning -t --trace --vcd --help --version
+expect_after nuvrasim --log '' a.log 'sub dir' src demo.nvx.d
+expect_after nuvrasim --vcd 'n' notes.txt
+expect_after nuvrasim -b ''
+expect_after nuvrasim -n 'a'
+expect_after nuvrasim -t 'src/' src/echo.nvx src/echo.coe
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion(s) differ"
