@@ -11,9 +11,9 @@
 //
 // `Machine` is the processor model as the run drives it:
 //   int address() const                       where the next step runs, 0 to 255
-//   std::optional<ByteText> inputPort() const  the port an INPUT there reads; nullopt for any
-//                                             other instruction
-//   PortStep execute(const ByteText* value)    runs the instruction (an INPUT stores *value)
+//   PortStep execute()                        runs the instruction there; an INPUT does nothing
+//                                             yet and hands out its port (direction In)
+//   void completeInput(const PortStep&, ByteText value)   the value that INPUT reads
 //   bool forceInterrupt()                     key I; true when the interrupt was taken
 //   StepWarnings advance()                    the move to the next address and the step's warnings
 // `Output` takes what the run shows:
@@ -100,16 +100,16 @@ RunEnd runProgram(Machine& machine, const RunPlan& plan, PortValues& inputs, Out
       return stop(StopReason::Break, address);
     if (steps == plan.maxSteps) [[unlikely]]
       return stop(StopReason::StepLimit, address);
-    std::optional<ByteText> value;
-    if (const std::optional<ByteText> port = machine.inputPort()) [[unlikely]] {
-      value = inputs.take(*port);
+    PortStep port = machine.execute();
+    if (port.direction == PortDirection::In) [[unlikely]] {
+      const std::optional<ByteText> value = inputs.take(port.port);
       if (!value) {
-        end.port = *port;
+        end.port = port.port;
         return stop(StopReason::NoValueLeft, address);
       }
+      port.value = *value;
+      machine.completeInput(port, *value);
     }
-
-    const PortStep port = machine.execute(value ? &*value : nullptr);
     ++steps;
     if (Output::kEveryStep || port.direction != PortDirection::None)
       output.step(machine, StepFacts{steps, address, port, afterInterrupt});

@@ -29,20 +29,14 @@ class FakeMachine {
   std::vector<std::string> inputsStored;  // values INPUT was given
 
   int address() const { return current_; }
-  std::optional<ByteText> inputPort() const {
-    const FakeWord& word = program[current_];
-    return word.port == PortDirection::In ? std::optional(word.portNumber) : std::nullopt;
-  }
-  PortStep execute(const ByteText* value) {
+  PortStep execute() {
     const FakeWord& word = program[current_];
     next_ = word.next < 0 ? current_ + 1 : word.next;
-    if (word.port == PortDirection::In) {
-      inputsStored.emplace_back(value->data(), 2);
-      return {PortDirection::In, word.portNumber, *value};
-    }
+    if (word.port == PortDirection::In) return {PortDirection::In, word.portNumber, {}};
     if (word.port == PortDirection::Out) return {PortDirection::Out, word.portNumber, word.outputValue};
     return {};
   }
+  void completeInput(const PortStep&, ByteText value) { inputsStored.emplace_back(value.data(), 2); }
   bool forceInterrupt() {
     if (!interruptsEnabled) return false;
     pushed.push_back(next_);
