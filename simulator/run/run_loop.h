@@ -21,9 +21,12 @@
 //   void step(const Machine&, const StepFacts&)
 //   void warning(std::uint64_t step, std::string_view text)
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "simulator/run/port_values.h"
 #include "simulator/run/run_end.h"
@@ -81,8 +84,38 @@ std::string_view reportWarnings(const StepWarnings& warnings, std::uint64_t step
 
 }  // namespace run_detail
 
+// What a machine's fast path did: plain steps taken (none with a port, a warning or anything
+// else to look at), and whether the step after them was carried out and waits for its end.
+struct PlainRun {
+  std::uint64_t steps = 0;
+  bool stepCarriedOut = false;
+};
+
+// A machine may run plain steps on a fast path: at most `budget` of them, stopping before a
+// word that needs the general step (a port word, an unclaimed word, a break address) and after
+// one whose end has warnings to look at.
+template <class Machine>
+concept HasPlainSteps = requires(Machine& machine, std::uint64_t budget) {
+  { machine.runPlainSteps(budget) } -> std::same_as<PlainRun>;
+};
+
+namespace run_detail {
+
+// The steps the fast path may take from `steps` on: up to the step limit, and short of the
+// step of the next forced interrupt, which ends on the general path.
+inline std::uint64_t plainBudget(std::uint64_t steps, const RunPlan& plan,
+                                 std::vector<std::uint64_t>::const_iterator nextInterrupt) {
+  std::uint64_t last = plan.maxSteps;
+  if (nextInterrupt != plan.interrupts.end()) last = std::min(last, *nextInterrupt - 1);
+  return last > steps ? last - steps : 0;
+}
+
+}  // namespace run_detail
+
+// Without a fast path, or with an output that sees every step, every step is a general one.
 template <class Machine, class Output>
 RunEnd runProgram(Machine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
+  constexpr bool kFastPath = HasPlainSteps<Machine> && !Output::kEveryStep;
   RunEnd end;
   std::uint64_t steps = 0;
   auto nextInterrupt = plan.interrupts.begin();
@@ -95,20 +128,33 @@ RunEnd runProgram(Machine& machine, const RunPlan& plan, PortValues& inputs, Out
   };
 
   for (;;) {
-    const int address = machine.address();
-    if (plan.breaks[address] && steps > 0) [[unlikely]]
-      return stop(StopReason::Break, address);
-    if (steps == plan.maxSteps) [[unlikely]]
-      return stop(StopReason::StepLimit, address);
-    PortStep port = machine.execute();
-    if (port.direction == PortDirection::In) [[unlikely]] {
-      const std::optional<ByteText> value = inputs.take(port.port);
-      if (!value) {
-        end.port = port.port;
-        return stop(StopReason::NoValueLeft, address);
+    bool carriedOut = false;
+    if constexpr (kFastPath) {
+      // The first step is never stopped by a break, so the fast path, which breaks marks as
+      // words for the general step, begins after it.
+      if (steps > 0) {
+        const PlainRun plain = machine.runPlainSteps(run_detail::plainBudget(steps, plan, nextInterrupt));
+        steps += plain.steps;
+        carriedOut = plain.stepCarriedOut;
       }
-      port.value = *value;
-      machine.completeInput(port, *value);
+    }
+    const int address = machine.address();
+    PortStep port;
+    if (!carriedOut) {
+      if (plan.breaks[address] && steps > 0) [[unlikely]]
+        return stop(StopReason::Break, address);
+      if (steps == plan.maxSteps) [[unlikely]]
+        return stop(StopReason::StepLimit, address);
+      port = machine.execute();
+      if (port.direction == PortDirection::In) [[unlikely]] {
+        const std::optional<ByteText> value = inputs.take(port.port);
+        if (!value) {
+          end.port = port.port;
+          return stop(StopReason::NoValueLeft, address);
+        }
+        port.value = *value;
+        machine.completeInput(port, *value);
+      }
     }
     ++steps;
     if (Output::kEveryStep || port.direction != PortDirection::None)

@@ -147,8 +147,8 @@ void VcdWriter::step(const StepRecord& record) {
   out_.handOverWhenFull();
 }
 
-void VcdWriter::finish(std::uint64_t steps) {
-  if (steps > lastStamp_) appendTime(out_.text(), steps);
+void VcdWriter::finish() {
+  if (time_ > lastStamp_) appendTime(out_.text(), time_);
   out_.handOver();
 }
 

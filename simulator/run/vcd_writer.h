@@ -26,7 +26,7 @@ class VcdWriter {
   void start();
   void step(const StepRecord& record);
   // Ends the dump at the time of the last step.
-  void finish(std::uint64_t steps);
+  void finish();
 
   static constexpr int kSignals = 7 + 16 + 3;
 

@@ -74,7 +74,7 @@ TEST(VcdWriter, StepNStandsAtTimeNWithOnlyTheValuesThatChanged) {
   vcd.step(StepRecord{4, 0x03, "8103", "JUMP 03", "", &r.values, '1', '1', '1'});
   vcd.step(StepRecord{5, 0x03, "8103", "JUMP 03", "", &r.values, '1', '1', '1'});
   vcd.step(StepRecord{6, 0x03, "8103", "JUMP 03", "", &r.values, '1', '1', '1'});
-  vcd.finish(6);
+  vcd.finish();
 
   EXPECT_EQ(sink.text, kHeader + kReset +
                            "#1\nb0000101000000101 \"\nb00000101 2\n"
@@ -92,7 +92,7 @@ TEST(VcdWriter, DigitsThatAreNotHexAreUnknownBits) {
   Registers r;
   r.values[0] = {'z', '1'};
   vcd.step(StepRecord{1, 0x00, "0z\xE9", "LOAD s0,z\xE9", "", &r.values});  // a short hand-made word
-  vcd.finish(1);
+  vcd.finish();
   EXPECT_EQ(sink.text, kHeader + kReset + "#1\nb0000xxxxxxxxxxxx \"\nbxxxx0001 (\n");
 }
 

@@ -1,0 +1,19 @@
+// nuvrasim: one program run without a person at the keys, on the real files and streams.
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "common/failure/diagnostic_line.h"
+#include "common/files/replacing_output_file.h"
+#include "simulator/app/simulator_driver.h"
+#include "simulator/posix/posix_simulator_platform.h"
+
+int main(int argc, char** argv) {
+  nuvra::keepStandardErrorOpen();
+  // A file-size limit is then a failed write (code 61) like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  nuvra::removeTemporaryFilesOnEndingSignals();
+  nuvrasim::PosixSimulatorPlatform platform;
+  return nuvrasim::runSimulator(std::vector<std::string>(argv, argv + argc), platform);
+}

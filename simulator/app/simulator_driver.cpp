@@ -1,0 +1,287 @@
+#include "simulator/app/simulator_driver.h"
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "common/failure/diagnostic_line.h"
+#include "common/files/input_name.h"
+#include "common/text/joined.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/machine/program_loader.h"
+#include "debugger/symbols/listing_symbols.h"
+#include "debugger/symbols/program_place.h"
+#include "simulator/run/exit_status.h"
+#include "simulator/run/json_trace_writer.h"
+#include "simulator/run/processor_machine.h"
+#include "simulator/run/run_end.h"
+#include "simulator/run/run_loop.h"
+#include "simulator/run/run_options.h"
+#include "simulator/run/run_outputs.h"
+#include "simulator/run/usage_error.h"
+#include "simulator/run/vcd_writer.h"
+
+namespace nuvrasim {
+namespace {
+
+using nuvra::FatalError;
+
+constexpr std::string_view kProgramName = "nuvrasim";
+constexpr std::string_view kStandardStream = "-";
+constexpr std::string_view kTryHelp = "Try 'nuvrasim --help' for more information.";
+
+// A file's failure, named as the diagnostics line names it, for a usage error.
+std::string failureSentence(const FatalError& failure) {
+  return nuvra::joined(failure.subject(), ": ", nuvra::failureText(failure));
+}
+
+// -i values and stimulus files, in command-line order.
+PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform& platform) {
+  PortValues values;
+  for (const InputSource& source : sources) {
+    if (const auto* inline_values = std::get_if<InlineValues>(&source)) {
+      values.add(inline_values->list);
+      continue;
+    }
+    const std::string& name = std::get<StimulusFile>(source).name;
+    const bool standardInput = name == kStandardStream;
+    const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : name;
+    try {
+      const std::unique_ptr<nuvradbg::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
+      int lineNumber = 0;
+      while (const std::optional<std::string> line = lines->readLine()) {
+        ++lineNumber;
+        try {
+          if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
+        } catch (const std::invalid_argument& problem) {
+          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.what()));
+        }
+      }
+    } catch (FatalError& failure) {
+      failure.about(shown);
+      throw UsageError(failureSentence(failure));
+    }
+  }
+  return values;
+}
+
+struct LoadedProgram {
+  std::string name;  // as opened
+  nuvradbg::ProgramMemory memory;
+};
+
+// The .coe file as the debugger loads it; a failure that names no file of its own concerns it.
+LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform) {
+  const nuvra::InputName name =
+      nuvra::resolveInputName(typed, ".coe", [&](const std::string& n) { return platform.exists(n); });
+  try {
+    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(name.opened);
+    return {name.opened, nuvradbg::loadProgram(*file)};
+  } catch (FatalError& failure) {
+    if (failure.subject().empty()) failure.about(name.opened);
+    throw;
+  }
+}
+
+// The listing beside the program: its name with ".log" for ".coe".
+std::string listingBeside(const std::string& program) { return program.substr(0, program.size() - 4) + ".log"; }
+
+struct Listing {
+  std::string name;
+  std::optional<nuvradbg::ProgramSymbols> symbols;  // none where there is no listing
+};
+
+Listing readListing(const RunOptions& options, const LoadedProgram& program, SimulatorPlatform& platform) {
+  Listing listing{options.logName.value_or(listingBeside(program.name)), std::nullopt};
+  if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
+  nuvradbg::ListingReader reader;
+  int lineNumber = 0;
+  try {
+    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(listing.name);
+    while (const std::optional<std::string> line = file->readLine()) {
+      ++lineNumber;
+      reader.take(*line);
+    }
+    listing.symbols = reader.finish();
+  } catch (FatalError& failure) {
+    if (failure.subject().empty()) failure.about(listing.name);
+    throw UsageError(failureSentence(failure));
+  } catch (const nuvradbg::ListingFormatError& error) {
+    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
+  }
+  const auto coeWord = [&](int address) { return program.memory[address].text(); };
+  if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, coeWord))
+    throw UsageError(nuvradbg::staleListingText(listing.name, program.name, *address));
+  return listing;
+}
+
+RunPlan planOf(const RunOptions& options, const Listing& listing) {
+  RunPlan plan;
+  plan.untilOutput = options.untilOutput;
+  plan.maxSteps = options.maxSteps;
+  plan.interrupts = options.interrupts;
+  plan.stopOnWarning = options.stopOnWarning;
+  for (const std::string& place : options.breaks) {
+    const auto refuse = [&](std::string_view problem) {
+      throw UsageError(nuvra::joined("--break '", place, "': ", problem));
+    };
+    if (options.noLog && !nuvradbg::addressOfDigits(place))
+      refuse(nuvra::joined("the label '", place, "' needs a listing, and --no-log was given"));
+    const nuvradbg::ResolvedPlace resolved =
+        nuvradbg::resolvePlace(place, listing.symbols ? &*listing.symbols : nullptr, listing.name);
+    if (!resolved.address) refuse(resolved.problem);
+    plan.breaks.set(static_cast<std::size_t>(*resolved.address));
+  }
+  return plan;
+}
+
+// The bytes of an output file, which its name shows once it is closed.
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(std::unique_ptr<nuvra::OutputFile> file) : file_(std::move(file)) {}
+  void write(std::string_view bytes) override { file_->write(bytes); }
+  void close() { file_->close(); }
+
+ private:
+  std::unique_ptr<nuvra::OutputFile> file_;
+};
+
+// Where the trace and the waveform go: a file replaced whole, or standard output.
+struct OutputPlace {
+  std::unique_ptr<FileSink> file;
+  ByteSink* sink = nullptr;
+};
+
+OutputPlace placeFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+  OutputPlace place;
+  if (!name) return place;
+  if (*name == kStandardStream) {
+    place.sink = &platform.standardOutput();
+  } else {
+    place.file = std::make_unique<FileSink>(platform.createOutput(*name));
+    place.sink = place.file.get();
+  }
+  return place;
+}
+
+// One run with its outputs: the writers it has, ended and closed however the run ends.
+class RunWithOutputs {
+ public:
+  RunWithOutputs(const RunOptions& options, const Listing& listing, SimulatorPlatform& platform)
+      : platform_(platform),
+        trace_(placeFor(options.traceName, platform)),
+        vcd_(placeFor(options.vcdName, platform)),
+        portLinesShown_(options.traceName != kStandardStream && options.vcdName != kStandardStream),
+        symbols_(listing.symbols ? &*listing.symbols : nullptr) {
+    if (trace_.sink != nullptr) traceWriter_.emplace(*trace_.sink);
+    if (vcd_.sink != nullptr) {
+      vcdWriter_.emplace(*vcd_.sink);
+      vcdWriter_->start();
+    }
+  }
+
+  RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
+    const DiagnosticWriter diagnostics = [this](std::string_view line) { platform_.writeDiagnostic(line); };
+    ByteSink* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
+    if (!traceWriter_ && !vcdWriter_) {
+      PortLineOutput output(*console, diagnostics);
+      return finished(runProgram(machine, plan, inputs, output), output);
+    }
+    StepOutput output(console, traceWriter_ ? &*traceWriter_ : nullptr, vcdWriter_ ? &*vcdWriter_ : nullptr, symbols_,
+                      diagnostics);
+    return finished(runProgram(machine, plan, inputs, output), output);
+  }
+
+  // The writers' last bytes, and the files closed, so that each name shows its complete file.
+  void close() {
+    if (traceWriter_) traceWriter_->finish();
+    if (vcdWriter_) vcdWriter_->finish();
+    if (trace_.file) trace_.file->close();
+    if (vcd_.file) vcd_.file->close();
+  }
+
+  bool portLinesShown() const { return portLinesShown_; }
+
+ private:
+  template <class Output>
+  static RunEnd finished(RunEnd end, Output& output) {
+    output.finish();
+    return end;
+  }
+
+  SimulatorPlatform& platform_;
+  OutputPlace trace_;
+  OutputPlace vcd_;
+  bool portLinesShown_;
+  const nuvradbg::ProgramSymbols* symbols_;
+  std::optional<JsonTraceWriter> traceWriter_;
+  std::optional<VcdWriter> vcdWriter_;
+};
+
+int run(const RunOptions& options, SimulatorPlatform& platform) {
+  PortValues inputs = readInputs(options.inputs, platform);
+  const LoadedProgram program = loadProgram(options.programName, platform);
+  const Listing listing = readListing(options, program, platform);
+  const RunPlan plan = planOf(options, listing);
+
+  RunWithOutputs outputs(options, listing, platform);
+  ProcessorMachine machine(program.memory, plan.breaks);
+  RunEnd end;
+  try {
+    end = outputs.run(machine, plan, inputs);
+  } catch (FatalError& failure) {
+    // A word that cannot run is the program file's fault; what ran is still written.
+    if (failure.kind() == nuvra::FailureKind::OutOfLimits && failure.subject().empty()) failure.about(program.name);
+    try {
+      outputs.close();
+    } catch (const FatalError&) {
+      // The failure that ended the run is the one to report.
+    }
+    throw;
+  }
+  outputs.close();
+
+  const std::string_view label = listing.symbols ? std::string_view(listing.symbols->label(end.nextAddress)) : "";
+  const std::string line = stoppedLine(end, end.reason == StopReason::Break ? label : "");
+  if (outputs.portLinesShown())
+    platform.standardOutput().write(line);
+  else
+    platform.writeDiagnostic(std::string_view(line).substr(0, line.size() - 1));
+  return exitStatusOf(end, plan.stopAsked());
+}
+
+int runCommand(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
+  const Command command = parseCommandLine(arguments);
+  switch (command.kind) {
+    case Command::Kind::Help:
+      platform.standardOutput().write(helpText());
+      return exit_status::kSuccess;
+    case Command::Kind::Version:
+      platform.standardOutput().write(versionText());
+      return exit_status::kSuccess;
+    case Command::Kind::Run:
+      break;
+  }
+  return run(command.options, platform);
+}
+
+}  // namespace
+
+int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
+  try {
+    return runCommand(arguments, platform);
+  } catch (const UsageError& error) {
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.what()));
+    if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
+    return exit_status::kUsage;
+  } catch (const FatalError& failure) {
+    platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
+    return exit_status::kFailure;
+  } catch (const std::bad_alloc&) {
+    const FatalError failure = FatalError::outOfMemory();
+    platform.writeDiagnostic(nuvra::failureLine(kProgramName, "", nuvra::failureText(failure)));
+    return exit_status::kFailure;
+  }
+}
+
+}  // namespace nuvrasim

@@ -1,0 +1,31 @@
+#pragma once
+// The real files and streams: inputs read line by line as the debugger reads its .coe file,
+// outputs replaced whole (common/files), standard output written through at once (its
+// control bytes shown as "?" on a terminal), standard error one line at a time.
+
+#include "simulator/platform/simulator_platform.h"
+
+namespace nuvrasim {
+
+class PosixSimulatorPlatform : public SimulatorPlatform {
+ public:
+  PosixSimulatorPlatform();
+  bool exists(const std::string& name) override;
+  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override;
+  std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
+  ByteSink& standardOutput() override { return standardOutput_; }
+  void writeDiagnostic(std::string_view line) override;
+
+ private:
+  class StandardOutput : public ByteSink {
+   public:
+    StandardOutput();
+    void write(std::string_view bytes) override;
+
+   private:
+    bool isTerminal_;
+  };
+  StandardOutput standardOutput_;
+};
+
+}  // namespace nuvrasim
