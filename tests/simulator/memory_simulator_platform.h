@@ -1,0 +1,89 @@
+#pragma once
+// nuvrasim's files and streams in memory: files are strings, an output reaches `files` only
+// once it is closed (as a real one is renamed into place), and standard output and standard
+// error are captured.
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/failure/fatal_error.h"
+#include "simulator/platform/simulator_platform.h"
+
+namespace nuvrasim {
+
+class MemorySimulatorPlatform : public SimulatorPlatform {
+ public:
+  MemorySimulatorPlatform() = default;
+  // A fresh platform with the same files (the streams are its own).
+  explicit MemorySimulatorPlatform(const std::map<std::string, std::string>& givenFiles) : files(givenFiles) {}
+  MemorySimulatorPlatform(const MemorySimulatorPlatform&) = delete;
+  MemorySimulatorPlatform& operator=(const MemorySimulatorPlatform&) = delete;
+
+  std::map<std::string, std::string> files;
+  std::string standardOutputText;
+  std::string standardErrorText;
+
+  bool exists(const std::string& name) override { return files.contains(name); }
+
+  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override {
+    const auto file = files.find(name);
+    if (file == files.end()) throw nuvra::FatalError::fileNotFound().about(name).withSystemError(ENOENT);
+    return std::make_unique<Lines>(file->second);
+  }
+
+  std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override {
+    return std::make_unique<Output>(name, files);
+  }
+
+  ByteSink& standardOutput() override { return console_; }
+  void writeDiagnostic(std::string_view line) override {
+    standardErrorText += line;
+    standardErrorText += '\n';
+  }
+
+ private:
+  class Lines : public nuvradbg::LineReader {
+   public:
+    explicit Lines(std::string text) : text_(std::move(text)) {}
+    std::optional<std::string> readLine() override {
+      if (at_ >= text_.size()) return std::nullopt;
+      std::size_t end = text_.find('\n', at_);
+      if (end == std::string::npos) end = text_.size();
+      std::string line = text_.substr(at_, end - at_);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      at_ = end + 1;
+      return line;
+    }
+
+   private:
+    std::string text_;
+    std::size_t at_ = 0;
+  };
+
+  class Output : public nuvra::OutputFile {
+   public:
+    Output(std::string name, std::map<std::string, std::string>& files) : name_(std::move(name)), files_(files) {}
+    void write(std::string_view text) override { text_ += text; }
+    void close() override { files_[name_] = text_; }
+
+   private:
+    std::string name_;
+    std::map<std::string, std::string>& files_;
+    std::string text_;
+  };
+
+  class Console : public ByteSink {
+   public:
+    explicit Console(std::string& text) : text_(text) {}
+    void write(std::string_view bytes) override { text_ += bytes; }
+
+   private:
+    std::string& text_;
+  };
+  Console console_{standardOutputText};
+};
+
+}  // namespace nuvrasim
