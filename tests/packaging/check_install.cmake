@@ -1,5 +1,5 @@
-# Installs the build into a fresh prefix and checks that a user finds everything there: both
-# programs, the template, the manual pages (naming this prefix's paths), the examples with the
+# Installs the build into a fresh prefix and checks that a user finds everything there: the
+# three programs, the template, the manual pages (naming this prefix's paths), the examples with the
 # Verilog and VHDL ROM models, the Vim syntax and the bash completions (each tried in Vim and bash as
 # installed); that the installed assembler assembles an example in a directory holding the
 # installed template and the installed debugger runs its key script; that the installed
@@ -7,7 +7,7 @@
 # first and else finds its own installed one; and that `cpack -G DEB` builds a package of
 # version PROJECT_VERSION listing the same files, its manual pages naming the paths under /usr.
 if(NOT PROGRAMS_BUILT)
-  message(STATUS "SKIPPED: nuvrasm or nuvradbg is not part of this build")
+  message(STATUS "SKIPPED: nuvrasm, nuvradbg or nuvrasim is not part of this build")
   return()
 endif()
 
@@ -27,18 +27,18 @@ function(expect_contains what text needle)
 endfunction()
 
 set(installed
-    bin/nuvrasm bin/nuvradbg share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
-    share/man/man1/nuvradbg.1 share/doc/nuvra/examples/counter.nvx
+    bin/nuvrasm bin/nuvradbg bin/nuvrasim share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
+    share/man/man1/nuvradbg.1 share/man/man1/nuvrasim.1 share/doc/nuvra/examples/counter.nvx
     share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
     share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/bash-completion/completions/nuvrasm
-    share/bash-completion/completions/nuvradbg)
+    share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim)
 
 # The paths that the manual pages of an installation under `root` name, and the version.
 function(expect_pages_name root)
-  foreach(page nuvrasm.1 nuvradbg.1)
+  foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1)
     file(READ ${ARGN}/${page} text)
     string(REPLACE "\\-" "-" text "${text}")
     expect_contains("${page}" "${text}" "\"nuvra ${VERSION}\"")
@@ -89,6 +89,10 @@ run("nuvradbg --version" ${prefix}/bin/nuvradbg --version)
 if(NOT out STREQUAL "NUVRADBG - Debugger for the NUVRA processor - version ${VERSION}\n")
   message(FATAL_ERROR "the installed nuvradbg --version gave: ${out}")
 endif()
+run("nuvrasim --version" ${prefix}/bin/nuvrasim --version)
+if(NOT out STREQUAL "NUVRASIM - Batch runner for the NUVRA processor - version ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvrasim --version gave: ${out}")
+endif()
 foreach(file format.nvx counter.log counter.coe counter.hex counter.edn)
   if(NOT EXISTS ${work}/${file})
     message(FATAL_ERROR "the installed nuvrasm wrote no ${file}")
@@ -100,6 +104,14 @@ execute_process(COMMAND ${prefix}/bin/nuvradbg counter WORKING_DIRECTORY ${work}
 file(READ ${SOURCE_DIR}/examples/counter.dialogue expected)
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "the installed nuvradbg (status ${status}) gave:\n${out}\n${err}")
+endif()
+# The counter's first two outputs to its LEDs, and the stop at the second: steps 1 to 3 up to the
+# first OUTPUT, then LOAD s2, three rounds of LOAD s1, 256 x (SUB, JUMP NZ), SUB and JUMP NZ
+# (3 x 515), JUMP next, ADD and the OUTPUT: 3 + 1 + 1545 + 3 = 1552.
+execute_process(COMMAND ${prefix}/bin/nuvrasim --until-output 01=02 counter WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "3 OUTPUT 01 01\n1552 OUTPUT 01 02\nstopped after 1552 steps at 03: output to port 01\n")
+  message(FATAL_ERROR "the installed nuvrasim (status ${status}) gave:\n${out}\n${err}")
 endif()
 
 # The template: the current directory's own first, else the one installed beside the program.
