@@ -23,7 +23,7 @@
 #include "fatal_error.h"
 #include "memory_platform.h"
 #ifdef NUVRA_FUZZ_DEBUGGER_TEXT
-#include "debugger_text.h"
+#include "debugger/machine/instruction_set.h"
 #endif
 
 namespace {
@@ -132,7 +132,7 @@ bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string
     const std::string_view word = lines[i].substr(5, 4);
     if (word == "    ") continue;
     const std::string_view source = instructionOf(lines[i].substr(12));
-    const std::string shown = nuvra_fuzz::debuggerText(word);
+    const std::string shown = nuvradbg::instructionText(nuvradbg::InstructionWord::from(word));
     const auto comma = source.find(',');
     const std::string_view keyword = source.substr(0, source.find(' '));
     bool same;
