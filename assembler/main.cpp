@@ -13,7 +13,7 @@
 #include "failure_reporter.h"
 #include "fatal_error.h"
 #include "posix_platform.h"
-#include "replacing_output_file.h"
+#include "common/files/replacing_output_file.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) is then a write that fails with EFBIG, reported like a full
   // disk, instead of a kill that leaves the run without its block.
   std::signal(SIGXFSZ, SIG_IGN);
-  nuvrasm::removeTemporaryFilesOnEndingSignals();
+  nuvra::removeTemporaryFilesOnEndingSignals();
   nuvrasm::PosixPlatform platform;
   int status = nuvrasm::exit_status::kFailure;
   try {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/output_file.h"
+
 namespace nuvrasm {
 
 class InputFile {
@@ -25,14 +27,7 @@ class InputFile {
   }
 };
 
-class OutputFile {
- public:
-  virtual ~OutputFile() = default;
-  // Appends text (line ends included by the caller). Checked on every call.
-  virtual void write(std::string_view text) = 0;
-  // Flushes and closes; a failure here (a full disk often shows only now) is thrown too.
-  virtual void close() = 0;
-};
+using nuvra::OutputFile;
 
 class Platform {
  public:

@@ -16,7 +16,7 @@
 #include "common/console/terminal_text.h"
 #include "failure_reporter.h"
 #include "fatal_error.h"
-#include "replacing_output_file.h"
+#include "common/files/replacing_output_file.h"
 
 namespace nuvrasm {
 namespace {
@@ -151,10 +151,10 @@ std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
 }
 
 std::string PosixPlatform::programDirectory() {
-  const std::optional<std::string> path = readSymbolicLink("/proc/self/exe");
+  const std::optional<std::string> path = nuvra::readSymbolicLink("/proc/self/exe");
   return path ? path->substr(0, path->find_last_of('/')) : std::string{};
 }
 
-std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) { return createReplacingOutput(name); }
+std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) { return nuvra::createReplacingOutput(name); }
 
 }  // namespace nuvrasm

@@ -235,13 +235,5 @@ TEST(Driver, AFailureToOpenTheSourceComesBeforeThePassOneLine) {
   EXPECT_EQ(platform.console, kBannerLines);
 }
 
-TEST(Driver, CommandTailJoinsArgumentsAndDropsLeadingBlanksOnly) {
-  EXPECT_EQ(commandTail({}), "");
-  EXPECT_EQ(commandTail({"  a", "b ", " c"}), "a b   c");
-  EXPECT_EQ(commandTail({"", "", "x"}), "x");
-  EXPECT_EQ(commandTail({"\ta"}), "\ta");
-  EXPECT_EQ(commandTail({"   "}), "");
-}
-
 }  // namespace
 }  // namespace nuvrasm

@@ -1,7 +1,7 @@
 // Output files replaced whole, on the real file system: what a name holds while its file is
 // written, once it is closed and after a failure; links, permission bits, devices and FIFOs.
 
-#include "replacing_output_file.h"
+#include "common/files/replacing_output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "fatal_error.h"
+#include "common/failure/fatal_error.h"
 #include "scoped_temp_dir.h"
 
-namespace nuvrasm {
+namespace nuvra {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,4 +211,4 @@ TEST(ReplacingOutputDevice, AFullDeviceFailsAtCloseWithItsName) {
 }
 
 }  // namespace
-}  // namespace nuvrasm
+}  // namespace nuvra

@@ -1,4 +1,4 @@
-#include "replacing_output_file.h"
+#include "common/files/replacing_output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "common/console/console_write.h"
-#include "fatal_error.h"
+#include "common/failure/fatal_error.h"
 
-namespace nuvrasm {
+namespace nuvra {
 namespace {
 
 // Text written is collected up to this size: a few pages, reused for every block, since each
@@ -287,4 +287,4 @@ std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name) {
   return createTemporary(name, target, &status);
 }
 
-}  // namespace nuvrasm
+}  // namespace nuvra

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform.h"
+#include "common/files/output_file.h"
 
-namespace nuvrasm {
+namespace nuvra {
 
 // Creates the output `name` (in the current directory unless it holds a directory part).
 std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name);
@@ -30,4 +30,4 @@ std::optional<std::string> readSymbolicLink(const std::string& link);
 // characters of the target's last component, a dot and `suffix` (".demo.log.a8Fq3Z").
 std::string temporaryNameFor(const std::string& target, const std::string& suffix);
 
-}  // namespace nuvrasm
+}  // namespace nuvra
