@@ -1,0 +1,14 @@
+#pragma once
+// The console listing line of one row, as passes 2 and 3 print it (pass 2 puts the address and
+// two blanks in front). The blank after the keyword is always there, also without operands.
+
+#include <string>
+
+#include "assembler/passes/source_tables.h"
+
+namespace nuvrasm {
+
+// Appends the listing line to `line`, so a pass can build every row's line in one string.
+void appendListingLine(std::string& line, const SourceLine& row);
+
+}  // namespace nuvrasm
