@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assembler/output/name_in_file.h"
+#include "assembler/passes/listing_line.h"
 #include "assembler/output/text_output.h"
 
 namespace nuvrasm {
@@ -23,16 +24,6 @@ std::string commentRowLine(std::string_view comment, const ColumnWidths& widths)
   std::string line;
   appendCommentRowLine(line, comment, widths);
   return line;
-}
-
-void appendInstructionText(std::string& line, const SourceLine& row) {
-  line += keywordText(row.keyword);
-  line += ' ';
-  line += row.operand1;
-  if (!row.operand2.empty()) {
-    if (!row.operand1.empty()) line += ',';
-    line += row.operand2;
-  }
 }
 
 }  // namespace

@@ -12,20 +12,12 @@ ConsoleBuffer::ConsoleBuffer(int descriptor, std::size_t capacity)
   text_.reserve(capacity);
 }
 
-bool ConsoleBuffer::makeRoom(std::size_t size) { return text_.size() + size <= capacity_ || flush(); }
-
-bool ConsoleBuffer::append(std::string_view text) {
-  const bool written = makeRoom(text.size());
+// The slow path of append: what is kept goes out first, and the text is kept whatever the
+// write gave.
+bool ConsoleBuffer::appendAfterWriteOut(std::string_view text, std::string_view end) {
+  const bool written = flush();
   const int error = errno;
-  text_.append(text);
-  errno = error;
-  return written;
-}
-
-bool ConsoleBuffer::appendLine(std::string_view line) {
-  const bool written = makeRoom(line.size() + 1);
-  const int error = errno;
-  text_.append(line).push_back('\n');
+  text_.append(text).append(end);
   errno = error;
   return written;
 }

@@ -30,9 +30,17 @@ class ConsoleBuffer {
 
   // Keeps the text, writing out what is kept first when both would not fit. The text is kept
   // even when that write fails (false), so that a later flush may try it again.
-  bool append(std::string_view text);
+  bool append(std::string_view text) {
+    if (text_.size() + text.size() > capacity_) return appendAfterWriteOut(text, "");
+    text_.append(text);
+    return true;
+  }
   // The same for a line and its line feed.
-  bool appendLine(std::string_view line);
+  bool appendLine(std::string_view line) {
+    if (text_.size() + line.size() + 1 > capacity_) return appendAfterWriteOut(line, "\n");
+    text_.append(line).push_back('\n');
+    return true;
+  }
 
   // Writes out what is kept and empties the buffer; true when nothing was kept.
   bool flush();
@@ -42,7 +50,7 @@ class ConsoleBuffer {
   bool empty() const { return text_.empty(); }
 
  private:
-  bool makeRoom(std::size_t size);
+  bool appendAfterWriteOut(std::string_view text, std::string_view end);
 
   int descriptor_;
   std::size_t capacity_;
