@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "assembler/output/name_in_file.h"
-#include "assembler/passes/listing_line.h"
 #include "assembler/output/text_output.h"
+#include "assembler/passes/listing_line.h"
 
 namespace nuvrasm {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/assembler/assembler_test_support.h"
 #include "common/text/line_bound.h"
+#include "tests/assembler/assembler_test_support.h"
 #include "tests/assembler/row_text.h"
 
 namespace nuvrasm {
