@@ -1,6 +1,6 @@
 #pragma once
-// The failure kinds, codes and FatalError shared by both programs (common/fatal_error.h), under
-// this program's namespace.
+// The failure kinds, codes and FatalError shared by both programs
+// (common/failure/fatal_error.h), under this program's namespace.
 
 #include "common/failure/fatal_error.h"
 

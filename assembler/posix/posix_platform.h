@@ -1,7 +1,7 @@
 #pragma once
 // The real Platform: console lines to standard output (buffered; flushed when the buffer fills
 // and by flush()), files of the file system read and written with POSIX calls. File-system
-// failures are thrown as FatalError with the codes of fatal_error.h.
+// failures are thrown as FatalError with the codes of common/failure/fatal_error.h.
 //
 // A console that is only busy is waited for. One that fails is reported once on standard error
 // and given up: the rest of the console text is dropped, and flush() says so, for the exit
