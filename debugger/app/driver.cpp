@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/files/input_name.h"
+#include "common/text/command_tail.h"
 #include "debugger/app/execution_loop.h"
 #include "debugger/machine/fatal_error.h"
 #include "debugger/machine/program_loader.h"
@@ -43,40 +45,12 @@ constexpr std::string_view kHelpLines[] = {
     "The keys, the display and scripted sessions: man nuvradbg",
 };
 
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerCased(std::string text) {
-  for (char& c : text) c = lowerCase(c);
-  return text;
-}
-
-// The arguments as one command tail, without its leading blanks.
-std::string commandTail(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (const std::string& argument : arguments) {
-    if (&argument != &arguments.front()) tail += ' ';
-    tail += argument;
-  }
-  tail.erase(0, tail.find_first_not_of(' '));
-  return tail;
-}
-
-bool endsWithExtension(std::string_view name) {
-  return name.size() >= kExtension.size() &&
-         lowerCased(std::string(name.substr(name.size() - kExtension.size()))) == kExtension;
-}
-
-std::string withExtension(std::string name) {
-  if (!endsWithExtension(name)) name += kExtension;
-  return name;
-}
-
 // On a case-sensitive file system a name with capitals could never be opened in lower case:
 // when the lower-case file is missing but the name as typed exists, that one is opened.
-std::string nameToOpen(const std::string& programFile, const std::string& tail, Platform& platform) {
-  if (platform.exists(programFile)) return programFile;
-  std::string typed = withExtension(tail);
-  return platform.exists(typed) ? typed : programFile;
+std::string nameToOpen(const std::string& tail, Platform& platform) {
+  return nuvra::resolveInputName(tail, kExtension,
+                                 [&platform](const std::string& name) { return platform.exists(name); })
+      .opened;
 }
 
 void printUsage(Platform& platform) {
@@ -109,15 +83,15 @@ ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
 }  // namespace
 
 std::string programFileName(const std::vector<std::string>& arguments) {
-  const std::string tail = commandTail(arguments);
-  return tail.empty() ? tail : withExtension(lowerCased(tail));
+  const std::string tail = nuvra::commandTail(arguments);
+  return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
 namespace {
 
 // The run up to its exit status; its last lines may still be kept by the platform.
 int runSession(const std::vector<std::string>& arguments, Platform& platform) {
-  const std::string tail = commandTail(arguments);
+  const std::string tail = nuvra::commandTail(arguments);
   if (tail == "--version") {
     platform.writeLine(kBanner);
     return exit_status::kSuccess;
@@ -129,13 +103,12 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
   platform.writeLine(kBanner);
   platform.writeLine("");
 
-  const std::string programFile = programFileName(arguments);
-  if (programFile.empty()) {
+  if (tail.empty()) {
     printUsage(platform);
     return exit_status::kUsage;
   }
 
-  const std::string openedName = nameToOpen(programFile, commandTail(arguments), platform);
+  const std::string openedName = nameToOpen(tail, platform);
   const ProgramMemory memory = readProgramFile(openedName, platform);
   platform.write(helpBlock());
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure/contact_lines.h"
 #include "common/failure/diagnostic_line.h"
 
 namespace nuvradbg {
@@ -11,10 +12,13 @@ namespace {
 
 constexpr std::string_view kProgramName = "nuvradbg";
 
-std::string contactLine(int leadingBlanks) { return std::string(leadingBlanks, ' ') + "email: " + kContactAddress; }
-
 void printLines(Platform& platform, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) platform.writeLine(line);
+}
+
+// The maker's name and company, an empty line and the e-mail line, after `indent` blanks.
+void printContact(Platform& platform, std::size_t indent) {
+  for (const std::string& line : nuvra::contactLines(indent)) platform.writeLine(line);
 }
 
 void printOutOfLimits(Platform& platform) {
@@ -27,11 +31,8 @@ void printOutOfLimits(Platform& platform) {
                            "                  please send your COE file, encountered problem,",
                            "                     and your associated NVX file to:-",
                            "",
-                           "                        Tobrin",
-                           "                        Zentrik Ltd",
-                           "",
                        });
-  platform.writeLine(contactLine(24));
+  printContact(platform, 24);
   platform.writeLine("");
 }
 
@@ -46,11 +47,8 @@ void printOutOfMemory(Platform& platform) {
                            "                  Your COE file would be a useful test case,",
                            "                  so please consider sending it to:- ",
                            "",
-                           "                        Tobrin",
-                           "                        Zentrik Ltd",
-                           "",
                        });
-  platform.writeLine(contactLine(24));
+  printContact(platform, 24);
   platform.writeLine("");
 }
 
@@ -72,11 +70,8 @@ void printUnexpected(Platform& platform, int code) {
                            "I did not expect this to happen!",
                            "Please could you send your COE file and version details to :-",
                            "",
-                           "    Tobrin",
-                           "    Zentrik Ltd",
-                           "",
                        });
-  platform.writeLine(contactLine(4));
+  printContact(platform, 4);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 namespace nuvradbg {
 
-inline constexpr const char* kContactAddress = "nuvra-support@example.org";
-
 void reportFailure(const FatalError& failure, const std::string& programFileName, Platform& platform);
 
 // The failure line alone, for a failure met while the block itself was being printed (the

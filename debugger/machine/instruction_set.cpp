@@ -117,7 +117,7 @@ bool usesOperand(Form form) { return form == Form::Address || form == Form::Regi
 // The register number of the character at `index`; false when it is missing or no digit.
 bool registerNumber(std::string_view word, std::size_t index, std::uint8_t& number) {
   if (index >= word.size() || !lookup::isDigit(word[index])) return false;
-  number = static_cast<std::uint8_t>(lookup::digitValueOf(word[index]));
+  number = static_cast<std::uint8_t>(digitValue(word[index]));
   return true;
 }
 

@@ -3,18 +3,6 @@
 #include <algorithm>
 
 namespace nuvradbg {
-namespace {
-
-constexpr std::array<std::int8_t, 256> makeDigitPositions() {
-  std::array<std::int8_t, 256> table{};
-  table.fill(-1);
-  for (std::size_t i = 0; i < kHexDigits.size(); ++i)
-    table[static_cast<unsigned char>(kHexDigits[i])] = static_cast<std::int8_t>(i);
-  return table;
-}
-constexpr auto kDigitPositions = makeDigitPositions();
-
-}  // namespace
 
 InstructionWord InstructionWord::from(std::string_view text) {
   InstructionWord word;
@@ -23,10 +11,6 @@ InstructionWord InstructionWord::from(std::string_view text) {
   return word;
 }
 
-int digitPosition(char c) { return kDigitPositions[static_cast<unsigned char>(c)]; }
-
-int digitValue(char c) { return std::max(0, digitPosition(c)); }
-
 int hexValue(ByteText text) { return 16 * digitValue(text[0]) + digitValue(text[1]); }
 
 int hexValue(std::string_view text) {
@@ -34,7 +18,7 @@ int hexValue(std::string_view text) {
   return 16 * digitValue(text.front()) + digitValue(text.back());
 }
 
-ByteText hexText(int n) { return {kHexDigits[(n >> 4) & 0xF], kHexDigits[n & 0xF]}; }
+ByteText hexText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
 
 std::array<char, 8> bitText(int n) {
   std::array<char, 8> bits{};

@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/text/hex_digits.h"
 #include "debugger/machine/call_stack.h"
 
 namespace nuvradbg {
 
-inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+using nuvra::kHexDigits;
 
 // Two characters: a register, a constant, a port or an address. Normally upper-case hex
 // digits; a hand-made file can put any character here (shown as it stands, valued 0).
-using ByteText = std::array<char, 2>;
+using ByteText = nuvra::ByteDigits;
 
 // One program word exactly as it stood in the .coe file: normally four hex digits, shorter
 // (possibly empty) when the file's line was short.
@@ -30,9 +31,9 @@ struct InstructionWord {
 enum class RunMode : std::uint8_t { SingleStep, Continuous };
 
 // Position of a character in "0123456789ABCDEF", or -1 for any other character.
-int digitPosition(char c);
+constexpr int digitPosition(char c) { return nuvra::hexDigitPosition(c); }
 // Value of a character for arithmetic: its digit position, or 0 outside the table.
-int digitValue(char c);
+constexpr int digitValue(char c) { return nuvra::isHexDigit(c) ? nuvra::hexDigitValue(c) : 0; }
 
 // 16 x value of the first character + value of the last.
 int hexValue(ByteText text);

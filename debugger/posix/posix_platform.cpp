@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include "common/console/console_write.h"
-#include "common/console/terminal_text.h"
 #include "common/failure/diagnostic_line.h"
 #include "common/text/line_bound.h"
 #include "debugger/machine/fatal_error.h"
@@ -60,12 +58,11 @@ class LineModeScope {
 
 PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
     : inputFd_(inputFd),
-      outputFd_(outputFd),
       errorFd_(errorFd),
-      outputIsTerminal_(nuvra::isTerminal(outputFd)),
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
+      console_(outputFd, kFlushSize),
       lastFlush_(now()),
       flushInterval_(flushInterval()) {
   useKeyHint(Terminal::inputFlag());
@@ -81,20 +78,22 @@ PosixPlatform::~PosixPlatform() {
 }
 
 void PosixPlatform::write(std::string_view text) {
-  out_.append(text);
-  if (out_.size() >= kFlushSize || flushIsDue()) flush();
+  if (!console_.append(text)) consoleFailed(errno);
+  if (flushIsDue()) flush();
 }
 
 bool PosixPlatform::flushIsDue() const { return nanosecondsBetween(lastFlush_, now()) >= flushInterval_; }
 
 void PosixPlatform::flush() {
   lastFlush_ = now();
-  if (out_.empty()) return;
-  if (outputIsTerminal_) nuvra::replaceControlBytes(out_);
-  const bool written = nuvra::writeWhole(outputFd_, out_);
-  const int error = errno;
-  out_.clear();
-  if (written || consoleFailed_) return;
+  if (!console_.flush()) consoleFailed(errno);
+}
+
+// The text not written is dropped; the first failure is thrown, and later ones change nothing,
+// so that the failure block is still tried.
+void PosixPlatform::consoleFailed(int error) {
+  console_.discard();
+  if (consoleFailed_) return;
   consoleFailed_ = true;
   throw FatalError::fromSystem(error, std::string(nuvra::kStandardOutputName));
 }

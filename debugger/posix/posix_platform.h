@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/console_buffer.h"
 #include "debugger/platform/platform.h"
 #include "debugger/posix/input_buffer.h"
 #include "debugger/posix/key_decoder.h"
@@ -54,15 +55,14 @@ class PosixPlatform : public Platform {
   void updateHint();
   std::optional<InputBuffer::Line> readTypedLine();
   bool flushIsDue() const;
+  void consoleFailed(int error);
 
   int inputFd_;
-  int outputFd_;
   int errorFd_;
-  bool outputIsTerminal_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
   InputBuffer keys_;
-  std::string out_;
+  nuvra::ConsoleBuffer console_;
   timespec lastFlush_{};
   long long flushInterval_;  // nanoseconds
   bool consoleFailed_ = false;

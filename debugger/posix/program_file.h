@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/files/input_file.h"
 #include "debugger/machine/program_loader.h"
 
 namespace nuvradbg {
@@ -15,6 +16,6 @@ namespace nuvradbg {
 std::unique_ptr<LineReader> openProgramFile(const std::string& name);
 
 // True when the name is there in the file system (a file, a directory, anything stat finds).
-bool fileExists(const std::string& name);
+using nuvra::fileExists;
 
 }  // namespace nuvradbg

@@ -1,5 +1,6 @@
 #include "debugger/session/key_commands.h"
 
+#include "common/text/ascii_case.h"
 #include "debugger/machine/interrupt_group.h"
 #include "debugger/session/help_block.h"
 
@@ -14,8 +15,7 @@ constexpr std::string_view kInterruptActive = "**** ACTIVE INTERRUPT  ****";
 
 Key commandOf(std::string_view keyText) {
   if (keyText.size() != 1) return Key::None;
-  char c = keyText.front();
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const char c = nuvra::upperCase(keyText.front());
   switch (c) {
     case 'S':
     case 'P':

@@ -1,6 +1,7 @@
 #include "debugger/session/port_dialogue.h"
 
 #include "common/failure/diagnostic_line.h"
+#include "common/text/ascii_case.h"
 #include "common/text/line_bound.h"
 #include "debugger/machine/digit_lookup.h"
 #include "debugger/session/step_display.h"
@@ -54,8 +55,6 @@ TypedReply extractReply(std::string_view line) {
   return {false, line.substr(0, end)};
 }
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void writeComplaint(std::string& console, std::string_view message) {
   console += '\n';
   appendLine(console, message);
@@ -88,7 +87,7 @@ std::optional<ByteText> takeReply(std::string_view line, std::string& console) {
   } else if (reply.text.size() != 2) {
     writeComplaint(console, kWrongLength);
   } else {
-    const ByteText value{upperCase(reply.text[0]), upperCase(reply.text[1])};
+    const ByteText value{nuvra::upperCase(reply.text[0]), nuvra::upperCase(reply.text[1])};
     if (lookup::isDigit(value[0]) && lookup::isDigit(value[1])) return value;
     writeComplaint(console, kNotHex);
   }
