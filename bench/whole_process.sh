@@ -7,15 +7,7 @@
 set -euo pipefail
 runs="${1:-5}"
 . "$(dirname "$0")/prepare.sh"
-"$build/bin/nuvrasm" long_run >long_run.console || true
-if [ ! -s long_run.coe ]; then
-  echo "long_run.nvx did not assemble:" >&2
-  tail -n 20 long_run.console >&2
-  exit 1
-fi
-steps="$(cat long_run.steps)"
-echo "cores: $(nproc)"
-echo "program: $steps steps up to its OUTPUT"
+assemble_long_run
 # The yardstick, measured in the same minutes: a plain numeric interpreter of a shorter run of
 # the same loop (see execution_loop_bench), before and after the debugger's runs.
 reference() {

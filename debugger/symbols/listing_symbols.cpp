@@ -1,5 +1,7 @@
 #include "debugger/symbols/listing_symbols.h"
 
+#include "common/text/hex_digits.h"
+
 namespace nuvradbg {
 namespace {
 
@@ -19,11 +21,9 @@ constexpr std::size_t kTextColumn = 12;
 // A constant's line: two blanks, the value, seven blanks, the name.
 constexpr std::size_t kConstantNameColumn = 11;
 
-bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 bool isHexText(std::string_view text) {
   for (char c : text)
-    if (!isUpperHexDigit(c)) return false;
+    if (!nuvra::isHexDigit(c)) return false;
   return true;
 }
 
@@ -32,8 +32,7 @@ bool isLabelCharacter(char c) {
 }
 
 int addressValue(std::string_view digits) {
-  const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
-  return 16 * value(digits[0]) + value(digits[1]);
+  return 16 * nuvra::hexDigitValue(digits[0]) + nuvra::hexDigitValue(digits[1]);
 }
 
 // The label of a formatted row: label characters right-aligned in the label field, then ": ".
@@ -45,11 +44,6 @@ std::string_view labelOfRow(std::string_view text) {
   while (end < text.size() && isLabelCharacter(text[end])) ++end;
   if (end == start || text.substr(end, 2) != ": ") return {};
   return text.substr(start, end - start);
-}
-
-std::string hexAddress(int address) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  return {kDigits[address / 16], kDigits[address % 16]};
 }
 
 }  // namespace
@@ -123,7 +117,8 @@ void ListingReader::takeListingLine(std::string_view line) {
     if (place && symbols_.labels_[*place].empty()) symbols_.labels_[*place] = label;
   }
   if (hasWord) {
-    if (symbols_.hasRow_[*place]) refuse("a second instruction row for address " + hexAddress(*place));
+    if (symbols_.hasRow_[*place])
+      refuse("a second instruction row for address " + std::string(nuvra::byteDigitsText(*place)));
     std::copy(word.begin(), word.end(), symbols_.words_[*place].begin());
     symbols_.rows_[*place] = text;
     symbols_.hasRow_[*place] = true;
@@ -163,7 +158,7 @@ std::string staleListingText(std::string_view logName, std::string_view coeName,
   text += " does not match ";
   text += coeName;
   text += " at address ";
-  text += hexAddress(address);
+  text += nuvra::byteDigitsText(address);
   return text;
 }
 

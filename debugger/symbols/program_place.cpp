@@ -1,16 +1,11 @@
 #include "debugger/symbols/program_place.h"
 
+#include "common/text/ascii_case.h"
+#include "common/text/hex_digits.h"
 #include "common/text/joined.h"
 
 namespace nuvradbg {
 namespace {
-
-int hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::string quoted(std::string_view name) { return nuvra::joined("'", name, "'"); }
 
@@ -18,8 +13,8 @@ std::string quoted(std::string_view name) { return nuvra::joined("'", name, "'")
 
 std::optional<int> addressOfDigits(std::string_view text) {
   if (text.size() != 2) return std::nullopt;
-  const int high = hexDigitValue(text[0]);
-  const int low = hexDigitValue(text[1]);
+  const int high = nuvra::hexDigitPosition(nuvra::upperCase(text[0]));
+  const int low = nuvra::hexDigitPosition(nuvra::upperCase(text[1]));
   if (high < 0 || low < 0) return std::nullopt;
   return 16 * high + low;
 }

@@ -135,21 +135,10 @@ RunPlan planOf(const RunOptions& options, const Listing& listing) {
   return plan;
 }
 
-// The bytes of an output file, which its name shows once it is closed.
-class FileSink : public ByteSink {
- public:
-  explicit FileSink(std::unique_ptr<nuvra::OutputFile> file) : file_(std::move(file)) {}
-  void write(std::string_view bytes) override { file_->write(bytes); }
-  void close() { file_->close(); }
-
- private:
-  std::unique_ptr<nuvra::OutputFile> file_;
-};
-
 // Where the trace and the waveform go: a file replaced whole, or standard output.
 struct OutputPlace {
-  std::unique_ptr<FileSink> file;
-  ByteSink* sink = nullptr;
+  std::unique_ptr<nuvra::OutputFile> file;  // none for standard output
+  nuvra::OutputFile* sink = nullptr;
 };
 
 OutputPlace placeFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
@@ -158,7 +147,7 @@ OutputPlace placeFor(const std::optional<std::string>& name, SimulatorPlatform& 
   if (*name == kStandardStream) {
     place.sink = &platform.standardOutput();
   } else {
-    place.file = std::make_unique<FileSink>(platform.createOutput(*name));
+    place.file = platform.createOutput(*name);
     place.sink = place.file.get();
   }
   return place;
@@ -182,7 +171,7 @@ class RunWithOutputs {
 
   RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
     const DiagnosticWriter diagnostics = [this](std::string_view line) { platform_.writeDiagnostic(line); };
-    ByteSink* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
+    nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
       return finished(runProgram(machine, plan, inputs, output), output);

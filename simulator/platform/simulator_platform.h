@@ -9,7 +9,6 @@
 
 #include "common/files/output_file.h"
 #include "debugger/machine/program_loader.h"
-#include "simulator/run/byte_sink.h"
 
 namespace nuvrasim {
 
@@ -26,8 +25,9 @@ class SimulatorPlatform {
   virtual std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) = 0;
   // An output that its name shows only once it is complete and closed.
   virtual std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) = 0;
-  // Standard output; a write that fails throws FatalError about "standard output".
-  virtual ByteSink& standardOutput() = 0;
+  // Standard output, written through at once (close does nothing); a write that fails throws
+  // FatalError about "standard output".
+  virtual nuvra::OutputFile& standardOutput() = 0;
   // One line on standard error; one that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;
 };

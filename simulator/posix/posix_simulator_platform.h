@@ -13,14 +13,15 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
   bool exists(const std::string& name) override;
   std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override;
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
-  ByteSink& standardOutput() override { return standardOutput_; }
+  nuvra::OutputFile& standardOutput() override { return standardOutput_; }
   void writeDiagnostic(std::string_view line) override;
 
  private:
-  class StandardOutput : public ByteSink {
+  class StandardOutput : public nuvra::OutputFile {
    public:
     StandardOutput();
     void write(std::string_view bytes) override;
+    void close() override {}
 
    private:
     bool isTerminal_;

@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "common/text/hex_digits.h"
+
 namespace nuvrasim {
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+using nuvra::kHexDigits;
 
 void appendNumber(std::string& out, std::uint64_t n) {
   char digits[20];

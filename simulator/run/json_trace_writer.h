@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulator/run/byte_sink.h"
+#include "simulator/run/collected_output.h"
 #include "simulator/run/step_record.h"
 
 namespace nuvrasim {
@@ -19,7 +19,7 @@ void appendJsonString(std::string& out, std::string_view text);
 
 class JsonTraceWriter {
  public:
-  explicit JsonTraceWriter(ByteSink& sink) : out_(sink) {}
+  explicit JsonTraceWriter(nuvra::OutputFile& sink) : out_(sink) {}
   void step(const StepRecord& record);
   // Hands over what is collected; the sink decides when the file is complete.
   void finish() { out_.handOver(); }

@@ -3,22 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/text/ascii_case.h"
+#include "common/text/hex_digits.h"
 #include "simulator/run/usage_error.h"
 
 namespace nuvrasim {
 namespace {
 
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::optional<int> portIndex(ByteText port) {
-  const int high = digitValue(port[0]);
-  const int low = digitValue(port[1]);
+  const int high = nuvra::hexDigitPosition(port[0]);
+  const int low = nuvra::hexDigitPosition(port[1]);
   if (high < 0 || low < 0) return std::nullopt;
   return 16 * high + low;
 }
@@ -47,7 +41,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 
 std::optional<ByteText> twoHexDigits(std::string_view text) {
   if (text.size() != 2) return std::nullopt;
-  const ByteText digits{upperCase(text[0]), upperCase(text[1])};
+  const ByteText digits{nuvra::upperCase(text[0]), nuvra::upperCase(text[1])};
   if (!portIndex(digits)) return std::nullopt;
   return digits;
 }

@@ -1,14 +1,12 @@
 #include "simulator/run/run_end.h"
 
+#include "common/text/hex_digits.h"
 #include "simulator/run/exit_status.h"
 
 namespace nuvrasim {
 namespace {
 
-std::string hexAddress(int address) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  return {kDigits[address / 16], kDigits[address % 16]};
-}
+std::string hexAddress(int address) { return std::string(nuvra::byteDigitsText(address)); }
 
 std::string reasonText(const RunEnd& end, std::string_view label) {
   const std::string port(end.port.data(), end.port.size());

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "debugger/symbols/listing_symbols.h"
-#include "simulator/run/byte_sink.h"
+#include "simulator/run/collected_output.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/run_loop.h"
 #include "simulator/run/vcd_writer.h"
@@ -32,7 +32,7 @@ using DiagnosticWriter = std::function<void(std::string_view line)>;
 class PortLineOutput {
  public:
   static constexpr bool kEveryStep = false;
-  PortLineOutput(ByteSink& console, DiagnosticWriter diagnostics)
+  PortLineOutput(nuvra::OutputFile& console, DiagnosticWriter diagnostics)
       : console_(console), diagnostics_(std::move(diagnostics)) {}
 
   template <class Machine>
@@ -53,8 +53,8 @@ class StepOutput {
  public:
   static constexpr bool kEveryStep = true;
   // Each writer may be null; `symbols` too, where there is no listing.
-  StepOutput(ByteSink* console, JsonTraceWriter* trace, VcdWriter* vcd, const nuvradbg::ProgramSymbols* symbols,
-             DiagnosticWriter diagnostics)
+  StepOutput(nuvra::OutputFile* console, JsonTraceWriter* trace, VcdWriter* vcd,
+             const nuvradbg::ProgramSymbols* symbols, DiagnosticWriter diagnostics)
       : portLines_(console != nullptr ? std::make_unique<CollectedOutput>(*console) : nullptr),
         trace_(trace),
         vcd_(vcd),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/text/hex_digits.h"
+
 namespace nuvrasim {
 namespace {
 
@@ -38,9 +40,7 @@ char identifier(int signal) { return static_cast<char>('!' + signal); }
 
 // Four bits of a hex digit, or xxxx for any other character (or none).
 char* putNibble(char* bits, int c) {
-  int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  const int value = c < 0 ? -1 : nuvra::hexDigitPosition(static_cast<char>(c));
   for (int bit = 3; bit >= 0; --bit) *bits++ = value < 0 ? 'x' : ((value >> bit) & 1 ? '1' : '0');
   return bits;
 }
@@ -86,7 +86,7 @@ void appendValue(std::string& out, int signal, const VcdBits& bits) {
 
 }  // namespace
 
-VcdWriter::VcdWriter(ByteSink& sink) : out_(sink) {}
+VcdWriter::VcdWriter(nuvra::OutputFile& sink) : out_(sink) {}
 
 void VcdWriter::start() {
   std::string& out = out_.text();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulator/run/byte_sink.h"
+#include "simulator/run/collected_output.h"
 #include "simulator/run/step_record.h"
 
 namespace nuvrasim {
@@ -21,7 +21,7 @@ using VcdBits = std::array<char, 16>;
 
 class VcdWriter {
  public:
-  explicit VcdWriter(ByteSink& sink);
+  explicit VcdWriter(nuvra::OutputFile& sink);
   // The header and the values at reset (time 0).
   void start();
   void step(const StepRecord& record);

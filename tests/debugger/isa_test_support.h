@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the instruction group tests: a console and keyboard in memory, one step run the
-// way the execution loop runs it, and a comparison of whole machine states.
+// Shared by the instruction group tests: a console and port replies in memory, one step run
+// the way a session runs it, and a comparison of whole machine states.
 
 #include <gtest/gtest.h>
 
@@ -9,36 +9,45 @@
 #include <string>
 #include <string_view>
 
-#include "instruction_set.h"
+#include "debugger/machine/instruction_set.h"
+#include "debugger/session/key_commands.h"
+#include "debugger/session/port_dialogue.h"
 
 namespace nuvradbg::isa_test {
 
-// Console output collected as text; port replies served from a script. Reading a reply ends
-// the prompt line, as the real platform does.
-class ConsoleScript : public Platform {
- public:
+// Console output collected as text; port replies served from a script, each ending the prompt
+// line as a reply read from a pipe does.
+struct ConsoleScript {
   std::string console;
   std::deque<std::string> replies;  // running out of them is the end of input
-
-  void write(std::string_view text) override { console += text; }
-  void writeDiagnostic(std::string_view) override {}
-  std::optional<std::string> waitKey() override { return std::nullopt; }
-  std::optional<std::string> pollKey() override { return std::nullopt; }
-  std::optional<std::string> readReply() override {
-    console += "\n";
-    if (replies.empty()) return std::nullopt;
-    std::string reply = replies.front();
-    replies.pop_front();
-    return reply;
-  }
-  bool exists(const std::string&) override { return false; }
-  std::unique_ptr<LineReader> openProgram(const std::string&) override { throw FatalError::fileNotFound(); }
 };
+
+// A claimed word carried out as a session carries it out: the machine's step, then the port
+// dialogue with the script's replies. The end of the replies at the prompt fails as there.
+inline void execute(const DecodedWord& decoded, MachineState& state, ConsoleScript& script) {
+  const PortOperation port = nuvradbg::execute(decoded, state);
+  if (port.kind == PortOperation::Kind::Output) writeOutputLine(port, script.console);
+  if (port.kind != PortOperation::Kind::Input) return;
+  writeInputRequest(state, port, script.console);
+  for (;;) {
+    script.console += "\n";
+    if (script.replies.empty()) throw inputEndedAtPrompt();
+    const std::string reply = script.replies.front();
+    script.replies.pop_front();
+    if (const std::optional<ByteText> value = takeReply(reply, script.console)) {
+      completeInput(port, *value, state);
+      return;
+    }
+  }
+}
+
+// Key I, as the session carries it out.
+inline void forceInterrupt(MachineState& state, ConsoleScript& script) { actOnKey(Key::I, state, script.console); }
 
 inline ByteText text2(std::string_view t) { return {t[0], t[1]}; }
 inline std::string str(ByteText t) { return {t.begin(), t.end()}; }
 
-// A state at the given address, as the loop leaves it before a fetch.
+// A state at the given address, as a step's end leaves it before the next fetch.
 inline MachineState stateAt(std::string_view address) {
   MachineState state;
   state.currentAddress = text2(address);
@@ -46,9 +55,9 @@ inline MachineState stateAt(std::string_view address) {
   return state;
 }
 
-// One step as the loop runs it: fetch (the word given), execute a claimed word, remember it
+// One step as a session runs it: fetch (the word given), execute a claimed word, remember it
 // for the instruction text.
-inline void step(MachineState& state, std::string_view word, Platform& platform) {
+inline void step(MachineState& state, std::string_view word, ConsoleScript& platform) {
   state.instruction = InstructionWord::from(word);
   const DecodedWord decoded = decode(state.instruction);
   if (decoded.operation == Operation::Unclaimed) return;

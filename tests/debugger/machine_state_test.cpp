@@ -1,4 +1,4 @@
-#include "machine_state.h"
+#include "debugger/machine/machine_state.h"
 
 #include <gtest/gtest.h>
 

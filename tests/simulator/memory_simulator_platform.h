@@ -38,7 +38,7 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
     return std::make_unique<Output>(name, files);
   }
 
-  ByteSink& standardOutput() override { return console_; }
+  nuvra::OutputFile& standardOutput() override { return console_; }
   void writeDiagnostic(std::string_view line) override {
     standardErrorText += line;
     standardErrorText += '\n';
@@ -75,10 +75,11 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
     std::string text_;
   };
 
-  class Console : public ByteSink {
+  class Console : public nuvra::OutputFile {
    public:
     explicit Console(std::string& text) : text_(text) {}
     void write(std::string_view bytes) override { text_ += bytes; }
+    void close() override {}
 
    private:
     std::string& text_;
