@@ -30,10 +30,11 @@ echo "target: ratio at most 1.10 (nuvrasim within a tenth of the debugger)"
 # the same number of bytes with head(1).
 traced=2000000
 printf '#!/bin/sh\nexec "%s" -n %s -t trace.jsonl long_run\n' "$build/bin/nuvrasim" "$traced" >simulator_traced
+chmod +x simulator_traced
 ./simulator_traced >/dev/null
 bytes="$(stat -c %s trace.jsonl)"
 printf '#!/bin/sh\nexec head -c %s /dev/zero >written.bin\n' "$bytes" >plain_writing
-chmod +x simulator_traced plain_writing
+chmod +x plain_writing
 echo "trace: $traced steps, $bytes bytes"
 "$build/bench/alternating_timer" "$runs" -- ./simulator_traced -- ./plain_writing | tee traced.txt
 awk -v steps="$traced" -v bytes="$bytes" '/simulator_traced/ {

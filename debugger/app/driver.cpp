@@ -2,8 +2,12 @@
 
 #include <string_view>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/files/input_name.h"
 #include "common/text/command_tail.h"
+#include "common/text/joined.h"
+#include "debugger/app/breakpoint_setup.h"
+#include "debugger/app/debugger_options.h"
 #include "debugger/app/execution_loop.h"
 #include "debugger/machine/fatal_error.h"
 #include "debugger/machine/program_loader.h"
@@ -13,6 +17,7 @@
 namespace nuvradbg {
 namespace {
 
+constexpr std::string_view kProgramName = "nuvradbg";
 constexpr std::string_view kBanner = "NUVRADBG - Debugger for the NUVRA processor - version 1.00";
 constexpr std::string_view kExtension = ".coe";
 
@@ -31,16 +36,20 @@ constexpr std::string_view kUsageLines[] = {
 // The answer to a tail of exactly --help: how to call the program and where to read on.
 constexpr std::string_view kHelpLines[] = {
     "Usage: nuvradbg FILE[.coe]",
+    "       nuvradbg [--break LOC]... [--symbols] FILE[.coe]",
     "       nuvradbg --help | --version",
     "",
     "Load the program ROM image FILE.coe written by nuvrasm and execute it one",
     "instruction at a time on a model of the NUVRA processor. Keys: S step,",
-    "P run to the next port instruction, I interrupt, H help, X exit. When",
-    "standard input is not a terminal, its bytes are the keys and a port value",
-    "is the next line.",
+    "P run to the next port instruction or breakpoint, I interrupt, H help,",
+    "X exit. When standard input is not a terminal, its bytes are the keys and",
+    "a port value is the next line.",
     "",
-    "  --help     print this text and exit",
-    "  --version  print the version line and exit",
+    "  --break LOC  in continuous execution, stop at the step that leads to LOC",
+    "               (two hex digits, or a label of the listing FILE.log)",
+    "  --symbols    show the listing's source row under every step's address",
+    "  --help       print this text and exit",
+    "  --version    print the version line and exit",
     "",
     "The keys, the display and scripted sessions: man nuvradbg",
 };
@@ -62,18 +71,24 @@ void nameProgramFile(FatalError& failure, const std::string& name) {
   if (failure.subject().empty()) failure.about(name);
 }
 
-ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
-  auto file = platform.openProgram(name);
+// The loading lines; `loaded` holds the words where they were read before the banner.
+ProgramMemory readProgramFile(const std::string& name, Platform& platform, const ProgramMemory* loaded) {
+  std::unique_ptr<LineReader> file;
+  if (loaded == nullptr) file = platform.openProgram(name);
   platform.writeLine("Reading COE file");
   platform.writeLine("");
   ProgramMemory memory;
-  try {
-    memory = loadProgram(*file);
-  } catch (FatalError& failure) {
-    nameProgramFile(failure, name);
-    throw;
+  if (loaded != nullptr) {
+    memory = *loaded;
+  } else {
+    try {
+      memory = loadProgram(*file);
+    } catch (FatalError& failure) {
+      nameProgramFile(failure, name);
+      throw;
+    }
+    file.reset();
   }
-  file.reset();
   platform.writeLine("COE file read.");
   platform.writeLine("");
   platform.writeLine("");
@@ -83,7 +98,7 @@ ProgramMemory readProgramFile(const std::string& name, Platform& platform) {
 }  // namespace
 
 std::string programFileName(const std::vector<std::string>& arguments) {
-  const std::string tail = nuvra::commandTail(arguments);
+  const std::string tail = readDebuggerOptions(nuvra::commandTail(arguments)).nameTail;
   return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
@@ -100,6 +115,18 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
     for (std::string_view line : kHelpLines) platform.writeLine(line);
     return exit_status::kSuccess;
   }
+  const DebuggerOptions options = readDebuggerOptions(tail);
+  std::optional<BreakpointSetup> setup;
+  if (options.given()) {
+    try {
+      if (options.nameTail.empty()) throw SetupProblem("a program file is needed after --break and --symbols");
+      setup = prepareBreakpoints(options, nameToOpen(options.nameTail, platform), platform);
+    } catch (const SetupProblem& problem) {
+      platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.what()));
+      return exit_status::kUsage;
+    }
+  }
+
   platform.writeLine(kBanner);
   platform.writeLine("");
 
@@ -108,13 +135,19 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
     return exit_status::kUsage;
   }
 
-  const std::string openedName = nameToOpen(tail, platform);
-  const ProgramMemory memory = readProgramFile(openedName, platform);
+  const std::string openedName = nameToOpen(options.nameTail, platform);
+  const ProgramMemory memory = readProgramFile(openedName, platform, setup ? &setup->memory : nullptr);
   platform.write(helpBlock());
 
+  DebugAids aids;
+  if (setup) {
+    aids.breakpoints = setup->breakpoints;
+    aids.symbols = setup->symbols ? &*setup->symbols : nullptr;
+    aids.showSourceRows = setup->showSourceRows;
+  }
   MachineState state;
   try {
-    runExecutionLoop(memory, state, platform);
+    runExecutionLoop(memory, state, platform, aids);
   } catch (FatalError& failure) {
     // A word that cannot run is the program file's fault.
     if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);

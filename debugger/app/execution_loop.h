@@ -6,12 +6,22 @@
 // the loop ends in is left in `state`, which is also the state it starts from. A FatalError of
 // the session or the platform passes through, after the console text that came before it.
 
+#include <bitset>
+
 #include "debugger/machine/machine_state.h"
 #include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
+#include "debugger/symbols/listing_symbols.h"
 
 namespace nuvradbg {
 
-void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform& platform);
+// What --break and --symbols give the session; none by default.
+struct DebugAids {
+  std::bitset<256> breakpoints;
+  const ProgramSymbols* symbols = nullptr;  // labels of breakpoints, and source rows when shown
+  bool showSourceRows = false;
+};
+
+void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform& platform, const DebugAids& aids = {});
 
 }  // namespace nuvradbg

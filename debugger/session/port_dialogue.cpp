@@ -71,9 +71,11 @@ void writeOutputLine(const PortOperation& output, std::string& console) {
   console += '\n';
 }
 
-void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console) {
+void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console,
+                       const std::string* sourceRow) {
   console += "\n\n";
   appendLine(console, stepHeadline(state));
+  appendSourceRow(sourceRow, console);
   console += '\n';
   appendPortId(console, input.port);
   console += "\n\n";

@@ -17,9 +17,10 @@ namespace nuvradbg {
 // Two empty lines and "** PORT OPERATION **     PORT_ID=pp   OUTPUT=vv".
 void writeOutputLine(const PortOperation& output, std::string& console);
 
-// The headline (the step display's third line), the port line and the first prompt, which
-// stays open for the reply.
-void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console);
+// The headline (the step display's third line), with a source row under it (--symbols), the
+// port line and the first prompt, which stays open for the reply.
+void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console,
+                       const std::string* sourceRow = nullptr);
 
 // One typed line at the prompt: the accepted value, upper-cased; nullopt once the line's
 // complaint and the prompt again are written.

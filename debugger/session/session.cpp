@@ -15,6 +15,16 @@ constexpr std::string_view kCounterRolledOver = "The program address counter has
 constexpr std::string_view kStackRolledOver = "Stack has become full and has rolled over";
 constexpr std::string_view kStackRolledUnder = "Stack has rolled under";
 
+void appendBreakpointLine(int address, const ProgramSymbols* names, std::string& console) {
+  console += "\n*** Breakpoint at ";
+  console += nuvra::byteDigitsText(address);
+  if (names != nullptr && !names->label(address).empty()) {
+    console += ' ';
+    console += names->label(address);
+  }
+  console += " ***\n";
+}
+
 void appendWarning(std::string& console, std::string_view what) {
   console += "\n***** WARNING *****\n";
   console += what;
@@ -34,7 +44,24 @@ const KeyHint kNoKeys{0};
 }  // namespace
 
 Session::Session(const ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd, const MachineState& from)
-    : processor_(memory, from), keys_(keys), promptLineEnd_(promptLineEnd) {}
+    : processor_(memory, from), fastProgram_(&processor_.runnable()), keys_(keys), promptLineEnd_(promptLineEnd) {}
+
+void Session::setBreakpoints(const std::bitset<256>& at, const ProgramSymbols* names) {
+  breakpoints_ = at;
+  names_ = names;
+  markedProgram_ = processor_.runnable();
+  for (int address = 0; address < kProgramWords; ++address)
+    if (at[static_cast<std::size_t>(address)]) markedProgram_[address].decoded.operation = Operation::FullStepOnly;
+  fastProgram_ = &markedProgram_;
+}
+
+bool Session::breakpointAt(int nextAddress) const {
+  return breakpoints_.any() && breakpoints_[static_cast<std::size_t>(nextAddress & 0xFF)];
+}
+
+const std::string* Session::sourceRow() const {
+  return rows_ != nullptr ? rows_->instructionRow(lookup::byteValue(state().currentAddress)) : nullptr;
+}
 
 SessionStatus Session::status() const {
   switch (phase_) {
@@ -151,7 +178,7 @@ void Session::stepInFull() {
       break;
     case PortOperation::Kind::Input:
       pendingInput_ = port;
-      writeInputRequest(state(), port, output_);
+      writeInputRequest(state(), port, output_, sourceRow());
       phase_ = Phase::AwaitingReply;
       return;
   }
@@ -164,8 +191,11 @@ void Session::stepInFull() {
 void Session::showOrCount(std::optional<Key> glanced) {
   MachineState& s = processor_.state();
   ++steps_;
+  const bool atBreakpoint = s.runMode == RunMode::Continuous && breakpointAt(s.nextAddress);
+  if (atBreakpoint) s.runMode = RunMode::SingleStep;
   if (s.runMode == RunMode::SingleStep) {
-    appendStepDisplay(s, output_);
+    appendStepDisplay(s, output_, sourceRow());
+    if (atBreakpoint) appendBreakpointLine(s.nextAddress & 0xFF, names_, output_);
     phase_ = Phase::AwaitingKey;
   } else if (countStep(s, output_)) {
     phase_ = Phase::GlanceDue;
@@ -214,7 +244,7 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
     stepInFull();
     return 1;
   }
-  const RunnableWord* const program = processor_.runnable().data();
+  const RunnableWord* const program = fastProgram_->data();
   const KeyHint& hint = keys_ != nullptr ? keys_->keyHint() : kNoKeys;
   // Steps up to the end of the budget or the next dot, this one included.
   std::uint64_t left = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
@@ -228,7 +258,8 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
     attention = 0;
     next = static_cast<std::size_t>(perform(word.decoded, s, word.following, attention));
     if ((attention | hint.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
-      if (attention != 0 || left == 1) break;
+      // A step that leads to a breakpoint waits for its own key: no glance for it.
+      if (attention != 0 || left == 1 || breakpointAt(static_cast<int>(next))) break;
       key = pollCommand();
       if (key != Key::None) break;
     }
@@ -239,6 +270,16 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
   }
   const ProgramMemory& memory = processor_.memory();
   const std::uint64_t done = left == 0 ? limit - 1 : limit - left;
+  if ((attention & kNotPerformed) && last < kProgramWords && breakpointAt(static_cast<int>(pc))) {
+    // The step at `last` leads to a breakpoint: it ran here, and it is shown, not counted.
+    s.instruction = s.textWord = memory[last];
+    s.currentAddress = lookup::addressText(static_cast<int>(last));
+    s.nextAddress = static_cast<int>(pc);
+    s.dotCount += static_cast<int>(done - 1);
+    steps_ += done - 1;
+    showOrCount();
+    return done;
+  }
   if (last < kProgramWords) {
     s.instruction = s.textWord = memory[last];
     s.currentAddress = lookup::addressText(static_cast<int>(pc));

@@ -23,6 +23,7 @@
 // out of the call that met it; the session has then ended with exit status 1, and its output
 // holds everything written before (the prompt line ended).
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "debugger/machine/program_loader.h"
 #include "debugger/session/key_commands.h"
 #include "debugger/session/key_source.h"
+#include "debugger/symbols/listing_symbols.h"
 
 namespace nuvradbg {
 
@@ -80,6 +82,16 @@ class Session {
   // that Continuous mode leaves is followed at once by the next step, shown.
   SessionStatus run(std::uint64_t maxSteps);
 
+  // Breakpoints, set before start(): tested after a step's instruction, before the step is
+  // shown or counted, in Continuous mode only, on the address that would run next (256 read as
+  // 00). At one, the step is shown in full, as a port step is, with the line
+  // "*** Breakpoint at AA LABEL ***" after it, and the session waits for its key. `names` (may
+  // be null) gives the labels.
+  void setBreakpoints(const std::bitset<256>& at, const ProgramSymbols* names);
+  // --symbols, set before start(): the listing's row of the step's instruction under the
+  // headline of every step display and of an INPUT's prompt.
+  void showSourceRows(const ProgramSymbols& symbols) { rows_ = &symbols; }
+
   SessionStatus status() const;
   // 0 after X, 1 after a failure; meaningful once Ended.
   int exitStatus() const { return exitStatus_; }
@@ -114,11 +126,20 @@ class Session {
   Key pollCommand();
   void endPromptLine();
   void end(int exitStatus);
+  bool breakpointAt(int nextAddress) const;
+  const std::string* sourceRow() const;
   // Runs `body`; anything it throws ends the session with exit status 1 first.
   template <typename Body>
   SessionStatus guarded(Body body);
 
   Processor processor_;
+  // The words the fast path runs: the processor's, or a copy with the breakpoints marked so
+  // that the fast path leaves before them.
+  RunnableProgram markedProgram_;
+  const RunnableProgram* fastProgram_;
+  std::bitset<256> breakpoints_;
+  const ProgramSymbols* names_ = nullptr;
+  const ProgramSymbols* rows_ = nullptr;
   KeySource* keys_;
   PromptLineEnd promptLineEnd_;
   Phase phase_ = Phase::ExecuteNext;

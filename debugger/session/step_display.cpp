@@ -29,10 +29,19 @@ std::string stepHeadline(const MachineState& state) {
   return line;
 }
 
-void appendStepDisplay(const MachineState& state, std::string& console) {
+void appendSourceRow(const std::string* sourceRow, std::string& console) {
+  if (sourceRow == nullptr) return;
+  console += "    ";
+  console += *sourceRow;
+  console += '\n';
+}
+
+void appendStepDisplay(const MachineState& state, std::string& console, const std::string* sourceRow) {
   console += "\n\n";
   console += stepHeadline(state);
-  console += "\n\n";
+  console += '\n';
+  appendSourceRow(sourceRow, console);
+  console += '\n';
   appendRegisterLine(console, state, 0);
   appendRegisterLine(console, state, 8);
   console += "\nCARRY = ";

@@ -14,8 +14,13 @@ inline constexpr int kStepsPerDot = 1000;
 // "ADDRESS = aa    INSTRUCTION = wwww    text".
 std::string stepHeadline(const MachineState& state);
 
-// The eight lines of a shown step: the state after the instruction, at its own address.
-void appendStepDisplay(const MachineState& state, std::string& console);
+// The eight lines of a shown step: the state after the instruction, at its own address. With a
+// source row (--symbols), its line follows the headline.
+void appendStepDisplay(const MachineState& state, std::string& console, const std::string* sourceRow = nullptr);
+
+// The line of a source row under a headline: four blanks and the row as the listing has it;
+// nothing without a row.
+void appendSourceRow(const std::string* sourceRow, std::string& console);
 
 // A step in Continuous mode is only counted; every 1000th writes a dot on the current line.
 // True when it wrote one.

@@ -1,5 +1,7 @@
 #include "debugger/symbols/listing_symbols.h"
 
+#include <algorithm>
+
 #include "common/text/hex_digits.h"
 
 namespace nuvradbg {
@@ -151,6 +153,18 @@ ProgramSymbols ListingReader::finish() {
     refuse("the listing log ends before its list of constants is complete");
   }
   return std::move(symbols_);
+}
+
+ProgramSymbols readListing(LineReader& file) {
+  ListingReader reader;
+  while (const std::optional<std::string> line = file.readLine()) reader.take(*line);
+  return reader.finish();
+}
+
+std::string listingBeside(std::string_view coeName) {
+  std::string name(coeName.substr(0, coeName.size() - std::min<std::size_t>(coeName.size(), 4)));
+  name += ".log";
+  return name;
 }
 
 std::string staleListingText(std::string_view logName, std::string_view coeName, int address) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "debugger/machine/program_loader.h"
+
 namespace nuvradbg {
 
 inline constexpr int kListingAddresses = 256;
@@ -87,6 +89,18 @@ std::optional<int> firstDifference(const ProgramSymbols& symbols, CoeWord coeWor
     if (std::string_view(coeWord(address)) != symbols.word(address)) return address;
   return std::nullopt;
 }
+
+// The first address whose word in the loaded program is not the log's.
+inline std::optional<int> firstDifference(const ProgramSymbols& symbols, const ProgramMemory& memory) {
+  return firstDifference(symbols, [&memory](int address) { return memory[address].text(); });
+}
+
+// Every line of the file through a ListingReader. A ListingFormatError names the line; a
+// failure of the reader passes as it is.
+ProgramSymbols readListing(LineReader& file);
+
+// The listing nuvrasm writes beside a .coe file: its name with ".log" for the extension.
+std::string listingBeside(std::string_view coeName);
 
 // "prog.log does not match prog.coe at address 05": a stale listing would name every step wrongly.
 std::string staleListingText(std::string_view logName, std::string_view coeName, int address);

@@ -83,34 +83,24 @@ LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform)
   }
 }
 
-// The listing beside the program: its name with ".log" for ".coe".
-std::string listingBeside(const std::string& program) { return program.substr(0, program.size() - 4) + ".log"; }
-
 struct Listing {
   std::string name;
   std::optional<nuvradbg::ProgramSymbols> symbols;  // none where there is no listing
 };
 
 Listing readListing(const RunOptions& options, const LoadedProgram& program, SimulatorPlatform& platform) {
-  Listing listing{options.logName.value_or(listingBeside(program.name)), std::nullopt};
+  Listing listing{options.logName.value_or(nuvradbg::listingBeside(program.name)), std::nullopt};
   if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
-  nuvradbg::ListingReader reader;
-  int lineNumber = 0;
   try {
     const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(listing.name);
-    while (const std::optional<std::string> line = file->readLine()) {
-      ++lineNumber;
-      reader.take(*line);
-    }
-    listing.symbols = reader.finish();
+    listing.symbols = nuvradbg::readListing(*file);
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(listing.name);
     throw UsageError(failureSentence(failure));
   } catch (const nuvradbg::ListingFormatError& error) {
     throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
   }
-  const auto coeWord = [&](int address) { return program.memory[address].text(); };
-  if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, coeWord))
+  if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, program.memory))
     throw UsageError(nuvradbg::staleListingText(listing.name, program.name, *address));
   return listing;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// What --break and --symbols need before the banner: the program's words, its listing beside it
+// (checked against the words at all 256 addresses) and the breakpoints' addresses. A problem
+// with any of them is a usage error: the run ends before the banner with one line on standard
+// error and exit status 2.
+
+#include <bitset>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "debugger/app/debugger_options.h"
+#include "debugger/machine/program_loader.h"
+#include "debugger/platform/platform.h"
+#include "debugger/symbols/listing_symbols.h"
+
+namespace nuvradbg {
+
+// The sentence of a usage error, without the program's name.
+class SetupProblem : public std::runtime_error {
+ public:
+  explicit SetupProblem(const std::string& text) : std::runtime_error(text) {}
+};
+
+struct BreakpointSetup {
+  ProgramMemory memory;
+  std::optional<ProgramSymbols> symbols;  // none without a listing
+  std::bitset<256> breakpoints;
+  bool showSourceRows = false;
+};
+
+// nullopt when the program file itself cannot be loaded: the usual start-up reports that, with
+// its banner and block. Throws SetupProblem.
+std::optional<BreakpointSetup> prepareBreakpoints(const DebuggerOptions& options, const std::string& programName,
+                                                  Platform& platform);
+
+}  // namespace nuvradbg
