@@ -1,8 +1,8 @@
 # Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
 # template in share/nuvra, the manual pages in share/man/man1, the example programs with their
-# key scripts and the Verilog and VHDL ROM models in share/doc/nuvra/examples, the Vim syntax and
-# file-type detection of NVX sources in share/vim/vimfiles and the bash completions in
-# share/bash-completion/completions; `cpack -G DEB` (run in the build directory) packs the same
+# key scripts and the Verilog and VHDL ROM models in share/doc/nuvra/examples, the Vim syntax,
+# file-type detection and compiler plugin of NVX sources in share/vim/vimfiles and the bash
+# completions in share/bash-completion/completions; `cpack -G DEB` (run in the build directory) packs the same
 # files for /usr.
 include(GNUInstallDirs)
 
@@ -44,6 +44,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DO
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/syntax/nvx.vim DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/compiler/nuvrasm.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
