@@ -32,6 +32,7 @@ set(installed
     share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
     share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
+    share/doc/nuvra/examples/fpga/rom_leds.v share/doc/nuvra/examples/fpga/ice40_hx8k_breakout.pcf
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg)
