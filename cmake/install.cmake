@@ -12,10 +12,9 @@ foreach(program nuvrasm nuvradbg)
   endif()
 endforeach()
 
-# nuvrasm looks for its template in the current directory only; this is the copy to take from.
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra)
-endif()
+# The template nuvrasm takes when the current directory holds none (found from the program's
+# own directory as ../share/nuvra/nuvrasm.dat), and the copy for users to start from.
+install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra)
 
 # The manual pages name the installed files by their full paths. They are configured for the
 # build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly.h"
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "fatal_error.h"
-#include "memory_platform.h"
+#include "assembler/app/driver.h"
+#include "assembler/app/exit_status.h"
+#include "assembler/app/failure_reporter.h"
+#include "assembler/passes/assembly.h"
+#include "assembler/platform/fatal_error.h"
+#include "assembler/testing/memory_platform.h"
 #ifdef NUVRA_FUZZ_DEBUGGER_TEXT
 #include "debugger_text.h"
 #endif

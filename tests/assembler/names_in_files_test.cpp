@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
-#include "back_end_support.h"
-#include "name_in_file.h"
+#include "assembler/output/name_in_file.h"
+#include "tests/assembler/assembler_test_support.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {
