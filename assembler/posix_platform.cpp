@@ -89,7 +89,9 @@ class PosixInputFile : public InputFile {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() : consoleIsTerminal_(nuvra::isTerminal(STDOUT_FILENO)) {
+PosixPlatform::PosixPlatform()
+    : consoleIsTerminal_(nuvra::isTerminal(STDOUT_FILENO)),
+      consoleText_(consoleIsTerminal_ && nuvra::characterSetIsUtf8()) {
   console_.reserve(kConsoleBufferSize);
 }
 
@@ -111,7 +113,7 @@ void PosixPlatform::writeDiagnostic(std::string_view line) {
 
 bool PosixPlatform::flush() {
   if (!console_.empty() && !consoleFailed_) {
-    if (consoleIsTerminal_) nuvra::replaceControlBytes(console_);
+    if (consoleIsTerminal_) consoleText_.show(console_);
     if (!nuvra::writeWhole(STDOUT_FILENO, console_)) giveUpConsole(errno);
   }
   console_.clear();

@@ -5,11 +5,13 @@
 //
 // A console that is only busy is waited for. One that fails is reported once on standard error
 // and given up: the rest of the console text is dropped, and flush() says so, for the exit
-// status. On a terminal, control bytes in the text are shown as "?".
+// status. On a terminal, what could drive it (control bytes, C1 controls, bytes that are no
+// character) is shown as "?".
 
 #include <string>
 #include <string_view>
 
+#include "common/console/terminal_text.h"
 #include "platform.h"
 
 namespace nuvrasm {
@@ -37,6 +39,7 @@ class PosixPlatform : public Platform {
 
   std::string console_;
   bool consoleIsTerminal_;
+  nuvra::TerminalText consoleText_;
   bool consoleFailed_ = false;
 };
 

@@ -63,6 +63,7 @@ PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
       outputFd_(outputFd),
       errorFd_(errorFd),
       outputIsTerminal_(nuvra::isTerminal(outputFd)),
+      consoleText_(outputIsTerminal_ && nuvra::characterSetIsUtf8()),
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
@@ -90,7 +91,7 @@ bool PosixPlatform::flushIsDue() const { return nanosecondsBetween(lastFlush_, n
 void PosixPlatform::flush() {
   lastFlush_ = now();
   if (out_.empty()) return;
-  if (outputIsTerminal_) nuvra::replaceControlBytes(out_);
+  if (outputIsTerminal_) consoleText_.show(out_);
   const bool written = nuvra::writeWhole(outputFd_, out_);
   const int error = errno;
   out_.clear();

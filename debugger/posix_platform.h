@@ -7,8 +7,8 @@
 // when it grows large. A glance at the keyboard that finds nothing makes no system call once the
 // hint says that no input came (see Terminal). A console that is only busy is waited for; one
 // that fails is thrown as Unexpected about "standard output", once: the failure block is still
-// tried, and a failure of that is dropped. On a terminal, control bytes in the text are shown
-// as "?".
+// tried, and a failure of that is dropped. On a terminal, what could drive it (control bytes,
+// C1 controls, bytes that are no character) is shown as "?".
 
 #include <ctime>
 #include <memory>
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console/terminal_text.h"
 #include "input_buffer.h"
 #include "key_decoder.h"
 #include "platform.h"
@@ -58,6 +59,7 @@ class PosixPlatform : public Platform {
   int outputFd_;
   int errorFd_;
   bool outputIsTerminal_;
+  nuvra::TerminalText consoleText_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
   InputBuffer keys_;

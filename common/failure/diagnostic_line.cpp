@@ -79,7 +79,7 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   }
   const int savedErrno = errno;
   // A diagnostics line quotes file names and source text, which must not drive a terminal.
-  if (isTerminal(descriptor)) replaceControlBytes(text);
+  if (isTerminal(descriptor)) TerminalText().show(text);
   HeldBrokenPipeSignal held;
   std::string_view rest = text;
   while (!rest.empty()) {
