@@ -133,6 +133,7 @@ bool PosixPlatform::exists(const std::string& name) {
 }
 
 std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
+  flush();  // a FIFO keeps the open waiting for its writer
   int descriptor;
   do {
     descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -157,6 +158,9 @@ std::string PosixPlatform::programDirectory() {
   return path ? path->substr(0, path->find_last_of('/')) : std::string{};
 }
 
-std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) { return createReplacingOutput(name); }
+std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
+  flush();  // a FIFO keeps the open waiting for its reader
+  return createReplacingOutput(name);
+}
 
 }  // namespace nuvrasm
