@@ -222,6 +222,6 @@ volatile std::sig_atomic_t& Terminal::inputFlag() { return g_inputFlag; }
 
 bool readableNow(int fd) { return nuvra::waitForEvents(fd, POLLIN, 0); }
 
-bool waitReadable(int fd) { return nuvra::waitForEvents(fd, POLLIN); }
+bool waitReadable(int fd, int timeoutMs) { return nuvra::waitForEvents(fd, POLLIN, timeoutMs); }
 
 }  // namespace nuvradbg
