@@ -342,9 +342,10 @@ TEST_F(TerminalPlatform, ASequenceWhoseNextByteIsLateEndsThereAndTheKeyAfterItAc
       std::this_thread::sleep_for(kPauseBetweenKeys);
       type("X");
     });
-    EXPECT_EQ(platform->waitKey(), start);
-    EXPECT_EQ(platform->waitKey(), "X");
+    const std::optional<std::string> first = platform->waitKey();
     typist.join();
+    ASSERT_EQ(first, start);
+    EXPECT_EQ(platform->waitKey(), "X");
   }
 }
 

@@ -74,6 +74,8 @@ TEST_P(AssemblerSignal, RemovesTheTemporaryFilesAndEndsByTheSignal) {
   PtySession session(dir_, kAssembler, {"prog"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitFor(kHexLine)) << session.output();
+  // Both lines of pass 6 are out before its first file is made.
+  for (int i = 0; i < 1000 && hiddenNamesIn(dir_.path()).empty(); ++i) ::usleep(1000);
   ASSERT_EQ(hiddenNamesIn(dir_.path()).size(), 1u) << "the temporary file of prog.coe";
   session.signal(c.signalNumber);
   const int status = session.wait();
