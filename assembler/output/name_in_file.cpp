@@ -20,9 +20,11 @@ std::string nameInFile(std::string_view name) {
 }
 
 std::string edifIdentifier(std::string_view name) {
+  // A bare "&" is no identifier: the empty name gets a character to mark.
+  if (name.empty()) return "&_";
   std::string identifier;
   identifier.reserve(name.size() + 1);
-  if (name.empty() || !isLetter(static_cast<unsigned char>(name.front()))) identifier.push_back('&');
+  if (!isLetter(static_cast<unsigned char>(name.front()))) identifier.push_back('&');
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     identifier.push_back(isLetter(byte) || isDigit(byte) || c == '_' ? c : kStandIn);

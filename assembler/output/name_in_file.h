@@ -11,7 +11,8 @@ namespace nuvrasm {
 std::string nameInFile(std::string_view name);
 
 // The name as an EDIF identifier: each character other than a letter, a digit or "_" written
-// as "_", and "&" before a name that does not start with a letter, EDIF's mark for such a name.
+// as "_", and "&" before a name that does not start with a letter, EDIF's mark for such a name;
+// "&_" for the empty name (the source ".nvx").
 std::string edifIdentifier(std::string_view name);
 
 }  // namespace nuvrasm

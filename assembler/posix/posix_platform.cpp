@@ -85,6 +85,7 @@ void PosixPlatform::giveUpConsole(int error) {
 bool PosixPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
 
 std::unique_ptr<InputFile> PosixPlatform::openInput(const std::string& name) {
+  flush();  // a FIFO keeps the open waiting for its writer
   return std::make_unique<PosixInputFile>(nuvra::openInputFile(name), name);
 }
 
@@ -94,6 +95,7 @@ std::string PosixPlatform::programDirectory() {
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::createOutput(const std::string& name) {
+  flush();  // a FIFO keeps the open waiting for its reader
   return nuvra::createReplacingOutput(name);
 }
 

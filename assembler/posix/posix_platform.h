@@ -5,7 +5,9 @@
 //
 // A console that is only busy is waited for. One that fails is reported once on standard error
 // and given up: the rest of the console text is dropped, and flush() says so, for the exit
-// status. On a terminal, control bytes in the text are shown as "?".
+// status. On a terminal, what could drive it (control bytes, C1 controls, bytes that are no
+// character) is shown as "?". The console is written out before each file is opened, so a run
+// that waits on a FIFO (as its template or an output) shows how far it got.
 
 #include <string>
 #include <string_view>

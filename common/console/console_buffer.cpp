@@ -3,12 +3,14 @@
 #include <cerrno>
 
 #include "common/console/console_write.h"
-#include "common/console/terminal_text.h"
 
 namespace nuvra {
 
 ConsoleBuffer::ConsoleBuffer(int descriptor, std::size_t capacity)
-    : descriptor_(descriptor), capacity_(capacity), isTerminal_(isTerminal(descriptor)) {
+    : descriptor_(descriptor),
+      capacity_(capacity),
+      isTerminal_(isTerminal(descriptor)),
+      terminalText_(isTerminal_ && characterSetIsUtf8()) {
   text_.reserve(capacity);
 }
 
@@ -24,7 +26,7 @@ bool ConsoleBuffer::appendAfterWriteOut(std::string_view text, std::string_view 
 
 bool ConsoleBuffer::flush() {
   if (text_.empty()) return true;
-  if (isTerminal_) replaceControlBytes(text_);
+  if (isTerminal_) terminalText_.show(text_);
   const bool written = writeWhole(descriptor_, text_);
   const int error = errno;
   text_.clear();

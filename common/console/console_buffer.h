@@ -2,7 +2,7 @@
 // Console text kept in memory and written out in large pieces, the same for both programs: a
 // run prints many short lines, and one write per line would cost more than the work. Text is
 // written out before it would take the buffer past its capacity (a longer text grows it) and
-// whenever the owner flushes; on a terminal, control bytes are shown as "?" (terminal_text.h);
+// whenever the owner flushes; on a terminal, what could drive it is shown as "?" (terminal_text.h);
 // every write goes through writeWhole, so a busy console is waited for.
 //
 // What a failed write means is the owner's to decide: the assembler gives the console up and
@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "common/console/terminal_text.h"
 
 namespace nuvra {
 
@@ -55,6 +57,7 @@ class ConsoleBuffer {
   int descriptor_;
   std::size_t capacity_;
   bool isTerminal_;
+  TerminalText terminalText_;  // only used where the descriptor is a terminal
   std::string text_;
 };
 

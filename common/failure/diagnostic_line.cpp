@@ -78,7 +78,7 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   }
   const int savedErrno = errno;
   // A diagnostics line quotes file names and source text, which must not drive a terminal.
-  if (isTerminal(descriptor)) replaceControlBytes(text);
+  if (isTerminal(descriptor)) TerminalText().show(text);
   HeldBrokenPipeSignal held;
   // A non-blocking standard error that is full for the moment is waited for, as a blocking one
   // would be; only one that refuses the line drops it.

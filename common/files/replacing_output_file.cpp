@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/console/console_write.h"
+#include "common/failure/ending_signals.h"
 #include "common/failure/fatal_error.h"
 
 namespace nuvra {
@@ -25,8 +27,6 @@ constexpr std::size_t kWriteBufferSize = 16 * 1024;
 // A text at least this long, written when nothing is buffered, is taken to be a block of
 // lines and written at once: copying it would only touch more pages.
 constexpr std::size_t kDirectWriteSize = 1024;
-// Links followed before the name counts as a loop, as the kernel counts them.
-constexpr int kMaxLinkHops = 40;
 // Of the replaced file's own name, the temporary name keeps this much, so that it stays
 // within the file system's limit on a name wherever the name itself does.
 constexpr std::size_t kKeptNameBytes = 100;
@@ -35,38 +35,45 @@ constexpr std::size_t kSuffixLength = 6;
 // other than chance is at work.
 constexpr int kNameAttempts = 100;
 
-// The temporary files being written, for the handler of an ending signal: at most the two
-// files of pass 6 are open at once. A slot is set once its name is complete and cleared
-// after the rename, so the handler only ever sees a whole name (one that is gone is harmless).
-std::array<std::atomic<const char*>, 4> openTemporaries{};
-static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
+// A file that this run made and removes again unless the run completes: a temporary file, or
+// the empty file that a dangling link led to. Named from a descriptor of its directory, so
+// that no path has to be long enough to reach it.
+struct MadeFile {
+  int directory = -1;
+  std::string name;
+};
 
-void track(const std::string& temporary) {
-  for (auto& slot : openTemporaries) {
-    const char* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, temporary.c_str())) return;
+// The files made and not yet done with, for the handler of an ending signal: at most the two
+// files of pass 6 are open at once, each with a temporary file and perhaps a target it made. A
+// slot is set once its file is complete and cleared before the file changes, so the handler
+// only ever sees a whole name (one that is gone is harmless).
+std::array<std::atomic<const MadeFile*>, 8> madeFiles{};
+static_assert(std::atomic<const MadeFile*>::is_always_lock_free, "read from a signal handler");
+
+void track(const MadeFile& file) {
+  for (auto& slot : madeFiles) {
+    const MadeFile* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, &file)) return;
   }
 }
 
-void untrack(const std::string& temporary) {
-  for (auto& slot : openTemporaries) {
-    const char* expected = temporary.c_str();
+void untrack(const MadeFile& file) {
+  for (auto& slot : madeFiles) {
+    const MadeFile* expected = &file;
     if (slot.compare_exchange_strong(expected, nullptr)) return;
   }
 }
 
-constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const sigset_t& endingSignalSet() {
+  static const sigset_t signals = nuvra::endingSignals();
+  return signals;
+}
 
-// Holds the ending signals back while a temporary file is created and not yet known to their
-// handler, so that none can end the run in between and leave the file behind.
+// Holds the ending signals back while a file is made and not yet known to their handler, so
+// that none can end the run in between and leave the file behind.
 class EndingSignalsHeld {
  public:
-  EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
-    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
-  }
+  EndingSignalsHeld() { ::sigprocmask(SIG_BLOCK, &endingSignalSet(), &previous_); }
   ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
@@ -75,13 +82,38 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
-void removeTemporariesAndEnd(int signalNumber) {
-  for (auto& slot : openTemporaries) {
-    if (const char* name = slot.load()) ::unlink(name);
+void removeMadeFilesAndEnd(int signalNumber) {
+  for (auto& slot : madeFiles) {
+    if (const MadeFile* file = slot.load()) ::unlinkat(file->directory, file->name.c_str(), 0);
   }
   ::signal(signalNumber, SIG_DFL);
   ::raise(signalNumber);
 }
+
+// An open descriptor, closed with the object.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  int get() const { return descriptor_; }
+  int release() { return std::exchange(descriptor_, -1); }
+
+ private:
+  int descriptor_;
+};
+
+// A name in a directory held open: the kernel's own place of a file.
+struct Place {
+  Descriptor directory;
+  std::string name;
+};
 
 // The directory part of a path with its slash ("dir/"), "" for a name alone.
 std::string_view directoryPart(std::string_view path) {
@@ -114,37 +146,93 @@ std::string randomSuffix() {
   return suffix;
 }
 
-int openRetrying(const std::string& path, int flags) {
+int openRetrying(int directory, const std::string& path, int flags) {
   int descriptor;
   do {
-    descriptor = ::open(path.c_str(), flags, 0666);
+    descriptor = ::openat(directory, path.c_str(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
 }
 
-// The path a symbolic link points to; a relative target is seen from the link's directory.
-std::string linkTarget(const std::string& link, const std::string& name) {
-  std::optional<std::string> target = readSymbolicLink(link);
-  if (!target) throw FatalError::fromSystem(errno, name);
-  if (target->starts_with('/')) return std::move(*target);
-  return std::string(directoryPart(link)) + *target;
+bool isSameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` in `directory` is itself the file of `status`, not a link to it.
+bool holdsItself(const Descriptor& directory, const std::string& name, const struct stat& status) {
+  struct stat own {};
+  return ::fstatat(directory.get(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(own, status);
 }
 
-// Writes to an open descriptor; when `temporary` is set, renames it over `target` on close.
+bool isSymbolicLink(const Descriptor& directory, const std::string& name) {
+  struct stat own {};
+  return ::fstatat(directory.get(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
+}
+
+// The directory that holds `name` as given, opened without reading or writing anything; a
+// missing directory or a file used as one fails as creating the file itself would.
+Descriptor directoryOf(const std::string& name) {
+  const std::string_view directory = directoryPart(name);
+  Descriptor opened(
+      openRetrying(AT_FDCWD, directory.empty() ? "." : std::string(directory), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() < 0) throw FatalError::fromSystem(errno, name);
+  return opened;
+}
+
+// Where the kernel has the file open as `descriptor` (the path /proc shows for it), checked to
+// hold that very file still.
+Place placeOf(int descriptor, const struct stat& status, const std::string& name) {
+  const std::optional<std::string> path = readSymbolicLink("/proc/self/fd/" + std::to_string(descriptor));
+  if (!path) throw FatalError::fromSystem(errno, name);
+  const std::string_view directory = directoryPart(*path);
+  Place place{Descriptor(openRetrying(AT_FDCWD, std::string(directory), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+              path->substr(directory.size())};
+  if (place.directory.get() < 0) throw FatalError::fromSystem(errno, name);
+  // Moved or removed while it was looked up: there is no place left to replace it at.
+  if (!holdsItself(place.directory, place.name, status)) throw FatalError::fromSystem(ESTALE, name);
+  return place;
+}
+
+// Writes to an open descriptor: directly, or into a temporary file that is renamed over its
+// target on close.
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(int descriptor, std::string name, std::string temporary, std::string target)
-      : descriptor_(descriptor), name_(std::move(name)), temporary_(std::move(temporary)), target_(std::move(target)) {
-    if (!temporary_.empty()) track(temporary_);
+  // Written directly into `descriptor`.
+  PosixOutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  // Written under a temporary name beside `target` once createTemporary has made it. A target
+  // that this run made (its status in `made`) is removed again unless the run completes.
+  PosixOutputFile(std::string name, Place target, const struct stat* made)
+      : name_(std::move(name)), target_(std::move(target)) {
+    if (!made) return;
+    madeTarget_ = {target_.directory.get(), target_.name};
+    madeTargetStatus_ = *made;
+    track(madeTarget_);
   }
   // A file that was not closed is a run that failed: its temporary file goes, the name keeps
   // what it held.
   ~PosixOutputFile() override {
     if (descriptor_ >= 0) ::close(descriptor_);
-    discardTemporary();
+    discard(temporary_);
+    removeMadeTarget();
   }
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  // A new file beside the target, made with O_EXCL so that no file of a user's or of another
+  // run is ever opened; a new file gets 0666 less the umask, as any created file does.
+  void createTemporary() {
+    const int directory = target_.directory.get();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::string temporary = temporaryNameFor(target_.name, randomSuffix());
+      const int descriptor = openRetrying(directory, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+      if (descriptor >= 0) {
+        descriptor_ = descriptor;
+        temporary_ = {directory, std::move(temporary)};
+        track(temporary_);
+        return;
+      }
+      if (errno != EEXIST) fail(errno);
+    }
+    fail(EEXIST);
+  }
 
   void write(std::string_view text) override {
     // Written out before it would outgrow its buffer; a text longer than that grows it.
@@ -163,18 +251,29 @@ class PosixOutputFile : public OutputFile {
     descriptor_ = -1;
     // Linux has closed the descriptor even when interrupted.
     if (::close(descriptor) != 0 && errno != EINTR) fail(errno);
-    if (temporary_.empty()) return;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (temporary_.name.empty()) return;
+    const int directory = target_.directory.get();
+    if (::renameat(directory, temporary_.name.c_str(), directory, target_.name.c_str()) != 0) fail(errno);
     untrack(temporary_);
-    temporary_.clear();
+    temporary_.name.clear();
+    untrack(madeTarget_);  // replaced by the new file
+    madeTarget_.name.clear();
   }
 
-  // Gives the new file the owner and permission bits of the one it replaces. A user who may
-  // not give a file away keeps it as their own, with the same bits.
+  // Gives the new file the group, the owner and the permission bits of the one it replaces.
+  // Group and owner are set each on its own, and each only where the user may: a member of the
+  // file's group keeps the group though only root could keep the owner. What cannot be set
+  // stays the user's own.
   void keepOwnerAndMode(const struct stat& replaced) {
-    if (replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) {
-      [[maybe_unused]] const int ignored = ::fchown(descriptor_, replaced.st_uid, replaced.st_gid);
+    struct stat made {};
+    if (::fstat(descriptor_, &made) != 0) fail(errno);
+    if (made.st_gid != replaced.st_gid) {
+      [[maybe_unused]] const int refused = ::fchown(descriptor_, static_cast<uid_t>(-1), replaced.st_gid);
     }
+    if (made.st_uid != replaced.st_uid) {
+      [[maybe_unused]] const int refused = ::fchown(descriptor_, replaced.st_uid, static_cast<gid_t>(-1));
+    }
+    // After the owner, which may clear the set-user-ID and set-group-ID bits.
     if (::fchmod(descriptor_, replaced.st_mode & 07777) != 0) fail(errno);
   }
 
@@ -190,43 +289,60 @@ class PosixOutputFile : public OutputFile {
 
   [[noreturn]] void fail(int errorNumber) { throw FatalError::fromSystem(errorNumber, name_); }
 
-  void discardTemporary() {
-    if (temporary_.empty()) return;
-    ::unlink(temporary_.c_str());
-    untrack(temporary_);
-    temporary_.clear();
+  static void discard(MadeFile& file) {
+    if (file.name.empty()) return;
+    ::unlinkat(file.directory, file.name.c_str(), 0);
+    untrack(file);
+    file.name.clear();
   }
 
-  int descriptor_;
-  std::string name_;       // as the caller gave it, for the diagnostics
-  std::string temporary_;  // empty: written directly, or already renamed
-  std::string target_;
+  // Only the empty file made here goes; one that took its name since stays.
+  void removeMadeTarget() {
+    if (madeTarget_.name.empty()) return;
+    if (holdsItself(target_.directory, madeTarget_.name, madeTargetStatus_))
+      ::unlinkat(madeTarget_.directory, madeTarget_.name.c_str(), 0);
+    untrack(madeTarget_);
+    madeTarget_.name.clear();
+  }
+
+  int descriptor_ = -1;
+  std::string name_;  // as the caller gave it, for the diagnostics
+  Place target_;      // no directory: written directly
+  MadeFile temporary_;
+  MadeFile madeTarget_;
+  struct stat madeTargetStatus_ {};
   std::string pending_;
 };
 
 std::unique_ptr<OutputFile> openDirectly(const std::string& name) {
-  const int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC);
+  const int descriptor = openRetrying(AT_FDCWD, name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) throw FatalError::fromSystem(errno, name);
-  return std::make_unique<PosixOutputFile>(descriptor, name, std::string{}, std::string{});
+  return std::make_unique<PosixOutputFile>(descriptor, name);
 }
 
-// A new file beside `target`, made with O_EXCL so that no file of a user's or of another run
-// is ever opened; a new file gets 0666 less the umask, as any created file does.
-std::unique_ptr<OutputFile> createTemporary(const std::string& name, const std::string& target,
-                                            const struct stat* replaced) {
+// The output at `target`, written to a temporary file beside it; `replaced` is the status of
+// the file there, if any, and `made` says that this run made it.
+std::unique_ptr<OutputFile> replaceAt(const std::string& name, Place target, const struct stat* replaced,
+                                      bool made = false) {
   const EndingSignalsHeld held;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string temporary = temporaryNameFor(target, randomSuffix());
-    const int descriptor = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
-    if (descriptor < 0) {
-      if (errno == EEXIST) continue;
-      throw FatalError::fromSystem(errno, name);
-    }
-    auto file = std::make_unique<PosixOutputFile>(descriptor, name, std::move(temporary), target);
-    if (replaced) file->keepOwnerAndMode(*replaced);
-    return file;
-  }
-  throw FatalError::fromSystem(EEXIST, name);
+  auto file = std::make_unique<PosixOutputFile>(name, std::move(target), made ? replaced : nullptr);
+  file->createTemporary();
+  if (replaced) file->keepOwnerAndMode(*replaced);
+  return file;
+}
+
+// A link that leads to no file yet: its target is created through the kernel, as the shell's
+// ">" creates it, and then replaced at its place like any other file.
+std::unique_ptr<OutputFile> replaceThroughDanglingLink(const std::string& name, const Descriptor& directory,
+                                                       const std::string& link) {
+  const EndingSignalsHeld held;
+  Descriptor created(openRetrying(directory.get(), link, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC));
+  if (created.get() < 0) throw FatalError::fromSystem(errno, name);
+  struct stat status {};
+  if (::fstat(created.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
+  // Something else took the name meanwhile: it is written as it is.
+  if (!S_ISREG(status.st_mode)) return std::make_unique<PosixOutputFile>(created.release(), name);
+  return replaceAt(name, placeOf(created.get(), status, name), &status, true);
 }
 
 }  // namespace
@@ -245,15 +361,17 @@ std::optional<std::string> readSymbolicLink(const std::string& link) {
 }
 
 void removeTemporaryFilesOnEndingSignals() {
-  for (const int signalNumber : kEndingSignals) {
-    struct sigaction action {};
-    action.sa_handler = removeTemporariesAndEnd;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+  struct sigaction action {};
+  action.sa_handler = removeMadeFilesAndEnd;
+  action.sa_mask = endingSignalSet();  // one handler at a time
+  action.sa_flags = SA_RESETHAND;
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&endingSignalSet(), signalNumber) != 1) continue;
+    // Only a signal at its default action is taken: one the parent ignored stays ignored, and
+    // a handler set before main (a sanitizer's fault report) stays in charge.
     struct sigaction previous {};
-    // One call for the usual case; an ignored signal is given back its ignoring.
-    if (::sigaction(signalNumber, &action, &previous) == 0 && previous.sa_handler == SIG_IGN)
-      ::sigaction(signalNumber, &previous, nullptr);
+    if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
+      ::sigaction(signalNumber, &action, nullptr);
   }
 }
 
@@ -266,25 +384,29 @@ std::string temporaryNameFor(const std::string& target, const std::string& suffi
   return temporary;
 }
 
+// The kernel resolves the name, with its own rules for links; an O_PATH open reads and writes
+// nothing, so it does not wait on a FIFO. What it finds is judged as the kernel sees it.
 std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name) {
-  std::string target = name;
-  struct stat status {};
-  for (int hop = 0;; ++hop) {
-    if (::lstat(target.c_str(), &status) != 0) {
-      // Nothing of that name: a new file, unless its directory is missing, which creating
-      // the temporary file reports with the same code as creating the file itself.
-      if (errno == ENOENT) return createTemporary(name, target, nullptr);
-      throw FatalError::fromSystem(errno, name);
-    }
-    if (!S_ISLNK(status.st_mode)) break;
-    if (hop == kMaxLinkHops) throw FatalError::fromSystem(ELOOP, name);
-    target = linkTarget(target, name);
+  Descriptor directory = directoryOf(name);
+  const std::string own(std::string_view(name).substr(directoryPart(name).size()));
+  const Descriptor resolved(openRetrying(directory.get(), own, O_PATH | O_CLOEXEC));
+  if (resolved.get() < 0) {
+    if (errno != ENOENT) throw FatalError::fromSystem(errno, name);
+    if (isSymbolicLink(directory, own)) return replaceThroughDanglingLink(name, directory, own);
+    return replaceAt(name, Place{std::move(directory), own}, nullptr);
   }
-  // A directory fails here as before (EISDIR); devices and FIFOs have no contents to replace.
+  struct stat status {};
+  if (::fstat(resolved.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
+  // A directory fails here as before; devices, FIFOs, pipes and terminals (also behind
+  // /dev/stdout) have no contents to replace.
+  if (S_ISDIR(status.st_mode)) throw FatalError::fromSystem(EISDIR, name);
   if (!S_ISREG(status.st_mode)) return openDirectly(name);
+  Place target =
+      holdsItself(directory, own, status) ? Place{std::move(directory), own} : placeOf(resolved.get(), status, name);
   // A file its user may not write stays refused, as when it was written over in place.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw FatalError::fromSystem(errno, name);
-  return createTemporary(name, target, &status);
+  if (::faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw FatalError::fromSystem(errno, name);
+  return replaceAt(name, std::move(target), &status);
 }
 
 }  // namespace nuvra

@@ -42,8 +42,8 @@ inline PortOperation execute(const DecodedWord& decoded, MachineState& state) {
 enum Attention : int {
   kStepEnd = 1,       // done, but the end of the step has a warning to look at: the call stack
                       // wrapped, or a return leads to the address after FF
-  kNotPerformed = 2,  // nothing done: a port operation, an unclaimed word or a marked word,
-                      // which the caller carries out by execute
+  kNotPerformed = 2,  // nothing done: a port operation, an unclaimed or a marked word, which
+                      // the caller carries out by execute
 };
 
 // The step of a word whose register digits are known to be valid, for the fast path of a

@@ -13,32 +13,6 @@ InstructionWord InstructionWord::from(std::string_view text) {
 
 int hexValue(ByteText text) { return 16 * digitValue(text[0]) + digitValue(text[1]); }
 
-int hexValue(std::string_view text) {
-  if (text.empty()) return 0;
-  return 16 * digitValue(text.front()) + digitValue(text.back());
-}
-
 ByteText hexText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
-
-std::array<char, 8> bitText(int n) {
-  std::array<char, 8> bits{};
-  int weight = 128;
-  for (char& bit : bits) {
-    bit = n - weight >= 0 ? '1' : '0';
-    if (bit == '1') n -= weight;
-    weight /= 2;
-  }
-  return bits;
-}
-
-int bitValue(const std::array<char, 8>& bits) {
-  int value = 0;
-  int weight = 128;
-  for (char bit : bits) {
-    if (bit == '1') value += weight;
-    weight /= 2;
-  }
-  return value;
-}
 
 }  // namespace nuvradbg

@@ -30,19 +30,13 @@ struct InstructionWord {
 
 enum class RunMode : std::uint8_t { SingleStep, Continuous };
 
-// Position of a character in "0123456789ABCDEF", or -1 for any other character.
-constexpr int digitPosition(char c) { return nuvra::hexDigitPosition(c); }
-// Value of a character for arithmetic: its digit position, or 0 outside the table.
+// Value of a character for arithmetic: its position in "0123456789ABCDEF", or 0 outside it.
 constexpr int digitValue(char c) { return nuvra::isHexDigit(c) ? nuvra::hexDigitValue(c) : 0; }
 
-// 16 x value of the first character + value of the last.
+// 16 x value of the first character + value of the second.
 int hexValue(ByteText text);
-int hexValue(std::string_view text);
 // n (0 to 255) as two upper-case hex digits.
 ByteText hexText(int n);
-// n (0 to 255) as eight '0'/'1' characters, bit 7 first.
-std::array<char, 8> bitText(int n);
-int bitValue(const std::array<char, 8>& bits);
 
 struct MachineState {
   ByteText currentAddress{'0', '0'};

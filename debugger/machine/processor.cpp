@@ -11,7 +11,9 @@ constexpr int kAddressAfterLast = 256;  // where execution goes on after an inst
 
 RunnableWord runnableWord(const DecodedWord& decoded, int address) {
   RunnableWord word{decoded};
-  if (decoded.registerOutOfLimits || address == kProgramWords - 1)
+  if (decoded.operation == Operation::Unclaimed)
+    word.following = static_cast<std::uint8_t>(address);  // nothing changes: the same word again
+  else if (decoded.registerOutOfLimits || address == kProgramWords - 1)
     word.decoded.operation = Operation::FullStepOnly;
   else
     word.following = static_cast<std::uint8_t>(address + 1);

@@ -26,11 +26,11 @@ struct StepWarnings {
   bool stackRolledUnder = false;   // a pop from slot 0 wrapped the pointer to slot 15
 };
 
-// A word as the fast path of a continuous run executes it, with the address after its own.
-// Eight bytes, so a step finds its word by a shift. Two kinds of word are marked to take the
-// general path (FullStepOnly): one whose register digit fails (execute reports it), and the
-// word at FF, after which the program counter rolls over; so every other word's following
-// address fits in a byte.
+// A word as the fast path of a continuous run executes it, with the address it goes on at
+// (its own for an unclaimed word, which changes nothing and runs again). Eight bytes, so a step
+// finds its word by a shift. Two kinds of word are marked to take the general path
+// (FullStepOnly): one whose register digit fails (execute reports it), and a claimed word at FF,
+// after which the program counter rolls over; so every other word's address fits in a byte.
 struct alignas(8) RunnableWord {
   DecodedWord decoded;
   std::uint8_t following = 0;

@@ -30,13 +30,26 @@ timespec now() {
   return t;
 }
 
-long long flushInterval() {
+long long clockResolution() {
   timespec resolution{};
   ::clock_getres(kClock, &resolution);
-  const long long step = resolution.tv_sec * 1'000'000'000LL + resolution.tv_nsec;
+  return resolution.tv_sec * 1'000'000'000LL + resolution.tv_nsec;
+}
+
+long long flushInterval() {
+  const long long step = clockResolution();
   return step < PosixPlatform::kFlushIntervalNs / 2 ? PosixPlatform::kFlushIntervalNs - step
                                                     : PosixPlatform::kFlushIntervalNs / 2;
 }
+
+// The clock's resolution is added, so that a sequence never ends sooner than its time.
+long long sequenceTimeout() { return PosixPlatform::kSequenceTimeoutNs + clockResolution(); }
+
+// The hint while a sequence is held on a terminal and no input has come since: glances go on, to
+// end the sequence in time, but need not look at the keyboard. Arriving input sets it to 1.
+constexpr int kOnlySequenceTime = 2;
+
+int millisecondsRoundedUp(long long nanoseconds) { return static_cast<int>((nanoseconds + 999'999) / 1'000'000); }
 
 long long nanosecondsBetween(const timespec& from, const timespec& to) {
   return (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1'000'000'000LL + (to.tv_nsec - from.tv_nsec);
@@ -64,7 +77,8 @@ PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
       keys_(inputFd, InputBuffer::OnReadError::EndInput),
       console_(outputFd, kFlushSize),
       lastFlush_(now()),
-      flushInterval_(flushInterval()) {
+      flushInterval_(flushInterval()),
+      sequenceTimeout_(sequenceTimeout()) {
   useKeyHint(Terminal::inputFlag());
   Terminal::inputFlag() = 1;  // nothing has been looked at yet
 }
@@ -99,6 +113,7 @@ void PosixPlatform::consoleFailed(int error) {
 }
 
 KeyScan PosixPlatform::scanBuffered() const {
+  if (endedSequence_ > 0) return {endedSequence_, true};
   const KeyScan scan = scanKey(keys_.bytes());
   if (!scan.complete && scan.length > kLineBound)
     throw FatalError::outOfMemory()
@@ -112,32 +127,68 @@ bool PosixPlatform::keyBuffered() const {
   return scan.complete || (keys_.ended() && scan.length > 0);
 }
 
+// The start of a key on a terminal, waiting for the rest of its bytes.
+bool PosixPlatform::sequencePending() const {
+  return terminal_.isTerminal() && !keys_.empty() && !keys_.ended() && !scanBuffered().complete;
+}
+
+long long PosixPlatform::sequenceTimeLeftNs() const {
+  return sequenceTimeout_ - nanosecondsBetween(lastKeyByte_, now());
+}
+
+// A sequence whose next byte did not come in time ends where it is, one key.
+void PosixPlatform::endStaleSequence() {
+  if (sequencePending() && sequenceTimeLeftNs() <= 0) endedSequence_ = scanBuffered().length;
+}
+
 std::string PosixPlatform::takeKey() {
   const KeyScan scan = scanBuffered();
   std::string key(keys_.bytes().substr(0, scan.length));
   keys_.consume(scan.length);
+  endedSequence_ = 0;
   return key;
 }
 
 void PosixPlatform::readKeys(bool mayWait) {
+  endStaleSequence();  // the bytes read now do not join a sequence whose time is up
   // Cleared before the read: input that comes after it raises the flag again.
   if (terminal_.signalsInput()) Terminal::inputFlag() = 0;
-  if (keys_.fill(mayWait) == InputBuffer::kChunk) Terminal::inputFlag() = 1;  // more may be there
+  const std::size_t got = keys_.fill(mayWait);
+  if (got > 0) lastKeyByte_ = now();
+  if (got == InputBuffer::kChunk) Terminal::inputFlag() = 1;  // more may be there
 }
 
 // The hint stays up while a key is buffered or, without a signal to tell, while the input may
-// still hold something; it goes down only right before a read, or for good at the end.
+// still hold something; it goes down only right before a read, or for good at the end. While a
+// sequence is held it stays up too, so that the glances end the sequence in time.
 void PosixPlatform::updateHint() {
+  const int hint = Terminal::inputFlag();
   if (keyBuffered() || (!terminal_.signalsInput() && !keys_.ended())) {
     Terminal::inputFlag() = 1;
   } else if (keys_.ended()) {
     Terminal::inputFlag() = 0;
+  } else if (sequencePending()) {
+    if (hint == 0) setHint(kOnlySequenceTime);
+  } else if (hint == kOnlySequenceTime) {
+    setHint(0);
   }
+}
+
+// Input that came while the hint was being changed raises it again.
+void PosixPlatform::setHint(int value) {
+  Terminal::inputFlag() = value;
+  if (readableNow(inputFd_)) Terminal::inputFlag() = 1;
 }
 
 std::optional<std::string> PosixPlatform::waitKey() {
   flush();
-  while (!keyBuffered() && !keys_.ended()) readKeys(true);
+  for (;;) {
+    endStaleSequence();
+    if (keyBuffered() || keys_.ended()) break;
+    // The next byte of a held sequence is waited for only as long as its time lasts.
+    if (sequencePending() && !waitReadable(inputFd_, millisecondsRoundedUp(sequenceTimeLeftNs()))) continue;
+    readKeys(true);
+  }
   std::optional<std::string> key;
   if (keyBuffered()) key = takeKey();
   updateHint();
@@ -145,7 +196,10 @@ std::optional<std::string> PosixPlatform::waitKey() {
 }
 
 std::optional<std::string> PosixPlatform::pollKey() {
-  if (!keyBuffered() && !keys_.ended()) {
+  endStaleSequence();
+  // While only a held sequence's time runs, nothing new has come to be read.
+  const bool inputMayHaveCome = !terminal_.signalsInput() || Terminal::inputFlag() != kOnlySequenceTime;
+  if (!keyBuffered() && !keys_.ended() && inputMayHaveCome) {
     // Cleared before looking: input that comes after the look raises the flag again.
     if (terminal_.signalsInput()) Terminal::inputFlag() = 0;
     if (regularInput_ || readableNow(inputFd_)) readKeys(false);

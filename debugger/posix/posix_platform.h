@@ -7,8 +7,13 @@
 // when it grows large. A glance at the keyboard that finds nothing makes no system call once the
 // hint says that no input came (see Terminal). A console that is only busy is waited for; one
 // that fails is thrown as Unexpected about "standard output", once: the failure block is still
-// tried, and a failure of that is dropped. On a terminal, control bytes in the text are shown
-// as "?".
+// tried, and a failure of that is dropped. On a terminal, what could drive it (control bytes,
+// C1 controls, bytes that are no character) is shown as "?".
+//
+// On a terminal a key sequence that is not complete within 50 ms of reading its last byte ends
+// there, as terminal programs time escape sequences: a lone Esc is a key of its own, and the key
+// typed after it acts. A glance holds such a sequence and looks at it again until its time is up;
+// a wait for a key waits for its next byte only that long. Pipes and files have no such time.
 
 #include <ctime>
 #include <memory>
@@ -46,13 +51,18 @@ class PosixPlatform : public Platform {
 
   static constexpr std::size_t kFlushSize = 65536;
   static constexpr long long kFlushIntervalNs = 100'000'000;
+  static constexpr long long kSequenceTimeoutNs = 50'000'000;
 
  private:
   KeyScan scanBuffered() const;
   bool keyBuffered() const;
+  bool sequencePending() const;
+  long long sequenceTimeLeftNs() const;
+  void endStaleSequence();
   std::string takeKey();
   void readKeys(bool mayWait);
   void updateHint();
+  void setHint(int value);
   std::optional<InputBuffer::Line> readTypedLine();
   bool flushIsDue() const;
   void consoleFailed(int error);
@@ -64,7 +74,10 @@ class PosixPlatform : public Platform {
   InputBuffer keys_;
   nuvra::ConsoleBuffer console_;
   timespec lastFlush_{};
-  long long flushInterval_;  // nanoseconds
+  long long flushInterval_;        // nanoseconds
+  timespec lastKeyByte_{};         // when the keyboard's last bytes were read
+  long long sequenceTimeout_;      // nanoseconds, as the clock measures them
+  std::size_t endedSequence_ = 0;  // a sequence whose time ran out: its length, one key
   bool consoleFailed_ = false;
 };
 

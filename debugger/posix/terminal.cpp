@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "common/console/console_write.h"
+#include "common/failure/ending_signals.h"
 
 namespace nuvradbg {
 
@@ -28,27 +29,15 @@ volatile std::sig_atomic_t g_asyncOn = 0;          // O_ASYNC is set by us right
 int g_originalOwner = 0;
 std::atomic<int> g_inputFlag{0};  // lock-free: the SIGIO handler raises it
 
-// Every signal whose default action ends the process and that can be caught, but SIGIO, which
-// has a use of its own; the real-time signals, whose numbers are known only at run time, are
-// added in collectEndingSignals.
-constexpr int kEndingSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
 sigset_t g_endingSignals;  // made before any handler is installed
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG] = {};
 
+// Every signal whose default action ends the process and that can be caught, but SIGIO, which
+// has a use of its own.
 void collectEndingSignals() {
-  sigemptyset(&g_endingSignals);
-  for (int s : kEndingSignals) sigaddset(&g_endingSignals, s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&g_endingSignals, s);
+  g_endingSignals = nuvra::endingSignals();
+  sigdelset(&g_endingSignals, SIGIO);
 }
 
 // Everything below up to the handlers is async-signal-safe.
@@ -232,5 +221,7 @@ void Terminal::keyMode() {
 std::atomic<int>& Terminal::inputFlag() { return g_inputFlag; }
 
 bool readableNow(int fd) { return nuvra::waitForEvents(fd, POLLIN, 0); }
+
+bool waitReadable(int fd, int timeoutMs) { return nuvra::waitForEvents(fd, POLLIN, timeoutMs); }
 
 }  // namespace nuvradbg

@@ -40,5 +40,8 @@ class Terminal {
 
 // poll() on one descriptor: readable (or at its end) now, without waiting.
 bool readableNow(int fd);
+// Blocks until the descriptor is readable or at its end, or until `timeoutMs` milliseconds have
+// passed (-1: no limit); false on a time-out or an error.
+bool waitReadable(int fd, int timeoutMs = -1);
 
 }  // namespace nuvradbg

@@ -229,12 +229,13 @@ Key Session::pollCommand() {
 // Continuous steps of words that change nothing but the machine state, in one loop. Nothing is
 // shown, so the address and the count stay in registers, and the state's current address,
 // word, text word, nextAddress and dot count are written only when the loop leaves. One test
-// per step tells whether a step needs more: the word's own attention bits (a port word, an
-// unclaimed or marked word, a wrapped stack, a return to the address after FF) ORed with the
-// keyboard hint. A raised hint alone costs a glance here; a command found, an attention bit,
+// per step tells whether a step needs more: the word's own attention bits (a port word, a
+// marked word, an unclaimed word, a wrapped stack, a return to the address after FF) ORed with
+// the keyboard hint. A raised hint alone costs a glance here; a command found, an attention bit,
 // the step that writes the next dot and the last step of the budget end the loop, and that step
-// ends on the general path, so that each step glances at the keyboard exactly once and after
-// its dot. A breakpoint test would join the attention test, on `next`. Returns the steps taken.
+// ends on the general path, so that each step glances at the keyboard exactly once and after its
+// dot. A breakpoint is a marked word in the program this loop runs: the loop leaves before it,
+// and the plain step that led there is shown, not counted. Returns the steps taken.
 std::uint64_t Session::runFast(std::uint64_t budget) {
   MachineState& s = processor_.state();
   std::size_t pc = lookup::byteValue(s.currentAddress);
@@ -249,6 +250,7 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
   // Steps up to the end of the budget or the next dot, this one included.
   std::uint64_t left = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
   const std::uint64_t limit = left;
+  if (program[pc].decoded.operation == Operation::Unclaimed) return repeatUnclaimed(limit, hint);
   std::size_t last = kProgramWords;  // the last step done here; none yet
   std::size_t next = 0;
   int attention = 0;
@@ -298,6 +300,19 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
     else
       showOrCount();
   }
+  return done + 1;
+}
+
+// An unclaimed word that runs again changes nothing, not even the text word: its steps only
+// count, each glancing at the keyboard, up to `limit` steps. The last one, or the one that
+// finds the hint up, ends on the general path. Returns the steps taken.
+std::uint64_t Session::repeatUnclaimed(std::uint64_t limit, const KeyHint& hint) {
+  std::uint64_t done = 0;
+  while (done + 1 < limit && hint.load(std::memory_order_relaxed) == 0) ++done;
+  MachineState& s = processor_.state();
+  s.dotCount += static_cast<int>(done);
+  steps_ += done;
+  stepInFull();
   return done + 1;
 }
 

@@ -119,6 +119,7 @@ class Session {
 
   void proceed(std::uint64_t budget);
   std::uint64_t runFast(std::uint64_t budget);
+  std::uint64_t repeatUnclaimed(std::uint64_t limit, const KeyHint& hint);
   void stepInFull();
   void showOrCount(std::optional<Key> glanced = std::nullopt);
   void endStep(Key key);

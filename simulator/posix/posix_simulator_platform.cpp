@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <string>
 
-#include "common/console/console_write.h"
-#include "common/console/terminal_text.h"
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "common/files/input_file.h"
@@ -29,18 +27,12 @@ std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const st
 
 void PosixSimulatorPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
 
-PosixSimulatorPlatform::StandardOutput::StandardOutput() : isTerminal_(nuvra::isTerminal(STDOUT_FILENO)) {}
+// The writers collect their text in large pieces already: each is written out at once.
+PosixSimulatorPlatform::StandardOutput::StandardOutput() : console_(STDOUT_FILENO, 64 * 1024) {}
 
 void PosixSimulatorPlatform::StandardOutput::write(std::string_view bytes) {
-  bool written;
-  if (isTerminal_) {
-    std::string shown(bytes);
-    nuvra::replaceControlBytes(shown);
-    written = nuvra::writeWhole(STDOUT_FILENO, shown);
-  } else {
-    written = nuvra::writeWhole(STDOUT_FILENO, bytes);
-  }
-  if (!written) throw nuvra::FatalError::fromSystem(errno, std::string(nuvra::kStandardOutputName));
+  if (!console_.append(bytes) || !console_.flush())
+    throw nuvra::FatalError::fromSystem(errno, std::string(nuvra::kStandardOutputName));
 }
 
 }  // namespace nuvrasim

@@ -1,8 +1,9 @@
 #pragma once
 // The real files and streams: inputs read line by line as the debugger reads its .coe file,
-// outputs replaced whole (common/files), standard output written through at once (its
-// control bytes shown as "?" on a terminal), standard error one line at a time.
+// outputs replaced whole (common/files), standard output written through at once (on a
+// terminal, what could drive it shown as "?"), standard error one line at a time.
 
+#include "common/console/console_buffer.h"
 #include "simulator/platform/simulator_platform.h"
 
 namespace nuvrasim {
@@ -24,7 +25,7 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
     void close() override {}
 
    private:
-    bool isTerminal_;
+    nuvra::ConsoleBuffer console_;
   };
   StandardOutput standardOutput_;
 };

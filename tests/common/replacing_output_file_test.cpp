@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -78,7 +80,13 @@ TEST_F(ReplacingOutput, AFileThatIsNotClosedLeavesTheNameAsItWasAndNoTemporaryFi
     auto file = createReplacingOutput(at("new.log"));
     file->write("part");
   }
-  EXPECT_EQ(entriesOf(dir_.path()), Names{"old.log"});
+  // The file that a dangling link led to was made for the run, and goes with it.
+  fs::create_symlink("made.log", dir_.path() / "link.log");
+  {
+    auto file = createReplacingOutput(at("link.log"));
+    file->write("part");
+  }
+  EXPECT_EQ(entriesOf(dir_.path()), (Names{"link.log", "old.log"}));
   EXPECT_EQ(dir_.read("old.log"), "earlier\r\n");
 }
 
@@ -125,6 +133,45 @@ TEST_F(ReplacingOutput, ALinkStaysAndTheFileItPointsToIsReplaced) {
   EXPECT_EQ(entriesOf(dir_.path() / "sub"), afterSub);
 }
 
+TEST_F(ReplacingOutput, ALinkToAnOpenPipeIsWrittenDirectly) {
+  // As /dev/stdout leads to /proc/self/fd/1: behind the link is the pipe itself, no file.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), dir_.path() / "pipe.hex");
+  writeWhole("pipe.hex", ":00000001FF\r\n");
+  ::close(ends[1]);
+  char received[64] = {};
+  EXPECT_EQ(::read(ends[0], received, sizeof received), 13);
+  ::close(ends[0]);
+  EXPECT_EQ(std::string(received), ":00000001FF\r\n");
+  EXPECT_EQ(entriesOf(dir_.path()), Names{"pipe.hex"});
+}
+
+TEST_F(ReplacingOutput, ALinkToAPathNearTheLongestOneReplacesTheFileThere) {
+  // Directories of 200 bytes down to a path of PATH_MAX - 6 bytes: any name beside the
+  // file, written as a whole path, would be too long.
+  const std::size_t length = PATH_MAX - 6;
+  std::string path = dir_.path().string();
+  while (path.size() + 1 + 200 + 1 + 20 < length) {
+    path.append("/").append(200, 'd');
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path.size();
+  }
+  const std::size_t fileNameLength = length - path.size() - 1;
+  path.append("/").append(fileNameLength - 4, 'f').append(".coe");
+  ASSERT_EQ(path.size(), length);
+  {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor, "earlier", 7), 7);
+    ::close(descriptor);
+  }
+  ASSERT_EQ(::symlink(path.c_str(), at("long.coe").c_str()), 0);
+  writeWhole("long.coe", "new");
+  EXPECT_EQ(nuvra_test::readFile(path), "new");
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "long.coe"));
+  EXPECT_EQ(entriesOf(fs::path(path).parent_path()), Names{fs::path(path).filename().string()});
+}
+
 TEST_F(ReplacingOutput, AReplacedFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask) {
   for (const mode_t bits : {0640, 0755, 0600, 0660}) {
     const std::string name = "bits" + std::to_string(bits) + ".hex";
@@ -169,6 +216,7 @@ TEST_F(ReplacingOutput, FailuresNameTheFileAsGivenAndLeaveNothingBehind) {
   dir_.write("plain", "a file");
   fs::create_symlink("loop.log", dir_.path() / "loop.log");
   fs::create_symlink("nodir/x.log", dir_.path() / "dangling.log");
+  fs::create_symlink("new/", dir_.path() / "slash.log");
   const Names before = entriesOf(dir_.path());
   const struct {
     std::string name;
@@ -180,6 +228,7 @@ TEST_F(ReplacingOutput, FailuresNameTheFileAsGivenAndLeaveNothingBehind) {
       {std::string(300, 'n') + ".log", 64},  // a name too long for the file system
       {"loop.log", 75},                      // a link that points to itself
       {"dangling.log", 76},                  // a link into a missing directory
+      {"slash.log", 75},                     // a link to "new/": as the kernel says, EISDIR
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 20));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -43,6 +44,29 @@ inline void execute(const DecodedWord& decoded, MachineState& state, ConsoleScri
 
 // Key I, as the session carries it out.
 inline void forceInterrupt(MachineState& state, ConsoleScript& script) { actOnKey(Key::I, state, script.console); }
+
+// The eight-character bit string of n (bit 7 first) and back, built as the rules spell them
+// out (successive subtraction of the weights 128, 64, ..., 1), for expected results worked out
+// independently of the groups.
+inline std::array<char, 8> bitText(int n) {
+  std::array<char, 8> bits{};
+  int weight = 128;
+  for (char& bit : bits) {
+    bit = n - weight >= 0 ? '1' : '0';
+    if (bit == '1') n -= weight;
+    weight /= 2;
+  }
+  return bits;
+}
+inline int bitValue(const std::array<char, 8>& bits) {
+  int value = 0;
+  int weight = 128;
+  for (char bit : bits) {
+    if (bit == '1') value += weight;
+    weight /= 2;
+  }
+  return value;
+}
 
 inline ByteText text2(std::string_view t) { return {t[0], t[1]}; }
 inline std::string str(ByteText t) { return {t.begin(), t.end()}; }

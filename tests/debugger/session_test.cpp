@@ -273,6 +273,23 @@ TEST(Session, AKeyWaitingInContinuousModeIsSeenAtTheNextStepAndOnlyThenAsked) {
   EXPECT_EQ(taken(session), stepDisplay(add));
 }
 
+TEST(Session, AnUnclaimedWordRunsAgainAndIsShownWithTheTextOfTheStepBeforeIt) {
+  // 00 LOAD sA,05; 01 ADD sA,01; 02 holds 8000, which no group claims, so it repeats.
+  QueuedKeys keys;
+  Session session(program({"0A05", "4A01", "8000"}), &keys, PromptLineEnd::BySession);
+  session.start();
+  session.key("P");
+  session.clearOutput();
+  EXPECT_EQ(session.run(2000), SessionStatus::Running);  // the dot after 1000 continuous steps
+  EXPECT_EQ(taken(session), ".");
+  keys.type("S");
+  EXPECT_EQ(session.run(2000), SessionStatus::AwaitingKey);
+  EXPECT_EQ(session.steps(), 1002u) << "the step of the dot glances once the dot is out, and sees S";
+  Shown stuck = shown("02", "8000", "ADD sA,01");
+  stuck.registers[10] = "06";
+  EXPECT_EQ(taken(session), stepDisplay(stuck));
+}
+
 TEST(Session, AStateKeptInContinuousModeStartsRunning) {
   MachineState running;
   running.runMode = RunMode::Continuous;
