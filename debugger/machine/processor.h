@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "debugger/machine/decoded_word.h"
 #include "debugger/machine/machine_state.h"
@@ -24,7 +25,13 @@ struct StepWarnings {
   bool counterRolledOver = false;  // nextAddress was the address after FF: execution goes on at 00
   bool stackRolledOver = false;    // a push filled the call stack and its pointer wrapped to slot 0
   bool stackRolledUnder = false;   // a pop from slot 0 wrapped the pointer to slot 15
+  bool any() const { return counterRolledOver || stackRolledOver || stackRolledUnder; }
 };
+
+// The debugger's line for each warning; a step that gives several reports them in this order.
+inline constexpr std::string_view kCounterRolledOverText = "The program address counter has rolled over";
+inline constexpr std::string_view kStackRolledOverText = "Stack has become full and has rolled over";
+inline constexpr std::string_view kStackRolledUnderText = "Stack has rolled under";
 
 // A word as the fast path of a continuous run executes it, with the address it goes on at
 // (its own for an unclaimed word, which changes nothing and runs again). Eight bytes, so a step

@@ -11,10 +11,6 @@
 namespace nuvradbg {
 namespace {
 
-constexpr std::string_view kCounterRolledOver = "The program address counter has rolled over";
-constexpr std::string_view kStackRolledOver = "Stack has become full and has rolled over";
-constexpr std::string_view kStackRolledUnder = "Stack has rolled under";
-
 void appendBreakpointLine(int address, const ProgramSymbols* names, std::string& console) {
   console += "\n*** Breakpoint at ";
   console += nuvra::byteDigitsText(address);
@@ -33,9 +29,9 @@ void appendWarning(std::string& console, std::string_view what) {
 
 // The warnings of a step's end, in this order.
 void appendWarnings(const StepWarnings& warnings, std::string& console) {
-  if (warnings.counterRolledOver) appendWarning(console, kCounterRolledOver);
-  if (warnings.stackRolledOver) appendWarning(console, kStackRolledOver);
-  if (warnings.stackRolledUnder) appendWarning(console, kStackRolledUnder);
+  if (warnings.counterRolledOver) appendWarning(console, kCounterRolledOverText);
+  if (warnings.stackRolledOver) appendWarning(console, kStackRolledOverText);
+  if (warnings.stackRolledUnder) appendWarning(console, kStackRolledUnderText);
 }
 
 // The hint of a session without keys: none is ever waiting.

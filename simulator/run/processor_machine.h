@@ -51,10 +51,7 @@ class ProcessorMachine {
   }
   void completeInput(const PortStep&, ByteText value) { processor_.completeInput(input_, value); }
   bool forceInterrupt() { return nuvradbg::forceInterrupt(processor_.state()); }
-  StepWarnings advance() {
-    const nuvradbg::StepWarnings warnings = processor_.advance();
-    return {warnings.counterRolledOver, warnings.stackRolledOver, warnings.stackRolledUnder};
-  }
+  StepWarnings advance() { return processor_.advance(); }
 
   // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. The
   // address and the count stay in registers; the state is written when the loop leaves.

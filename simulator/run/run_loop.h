@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/machine/processor.h"
 #include "simulator/run/port_values.h"
 #include "simulator/run/run_end.h"
 #include "simulator/run/run_plan.h"
@@ -42,17 +43,7 @@ struct PortStep {
   ByteText value{};
 };
 
-// The warnings of one step, in the debugger's order.
-struct StepWarnings {
-  bool counterRolledOver = false;
-  bool stackRolledOver = false;
-  bool stackRolledUnder = false;
-  bool any() const { return counterRolledOver || stackRolledOver || stackRolledUnder; }
-};
-
-inline constexpr std::string_view kCounterRolledOver = "The program address counter has rolled over";
-inline constexpr std::string_view kStackRolledOver = "Stack has become full and has rolled over";
-inline constexpr std::string_view kStackRolledUnder = "Stack has rolled under";
+using nuvradbg::StepWarnings;
 
 struct StepFacts {
   std::uint64_t step = 0;
@@ -72,9 +63,9 @@ inline bool isWantedOutput(const PortStep& port, const std::optional<OutputWante
 template <class Output>
 std::string_view reportWarnings(const StepWarnings& warnings, std::uint64_t step, Output& output) {
   std::string_view first;
-  for (const auto& [given, text] : {std::pair{warnings.counterRolledOver, kCounterRolledOver},
-                                    std::pair{warnings.stackRolledOver, kStackRolledOver},
-                                    std::pair{warnings.stackRolledUnder, kStackRolledUnder}}) {
+  for (const auto& [given, text] : {std::pair{warnings.counterRolledOver, nuvradbg::kCounterRolledOverText},
+                                    std::pair{warnings.stackRolledOver, nuvradbg::kStackRolledOverText},
+                                    std::pair{warnings.stackRolledUnder, nuvradbg::kStackRolledUnderText}}) {
     if (!given) continue;
     output.warning(step, text);
     if (first.empty()) first = text;
