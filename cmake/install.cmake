@@ -56,7 +56,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Assembler and single-step debugger for th
 set(CPACK_PACKAGE_DESCRIPTION
     "nuvrasm assembles NVX source files for the NUVRA soft processor into a formatted source, a \
 listing log and the ROM images .coe, .hex and .edn; nuvradbg loads a .coe file and runs it one \
-instruction at a time on a model of the processor, at the terminal or from a key script.")
+instruction at a time on a model of the processor, at the terminal or from a key script, with \
+breakpoints and source lines; nuvrasim runs it without a person, for tests and CI, with port values \
+given beforehand, a trace and a waveform.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
