@@ -20,6 +20,7 @@
 #include "assembler/passes/assembly.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/platform/fatal_error.h"
 #include "assembler/testing/memory_platform.h"
 
@@ -108,16 +109,17 @@ inline PassRun runPass(int pass, const std::string& source) {
   platform.files["prog.nvx"] = source;
   run.assembly->openedName = "prog.nvx";
   auto file = platform.openInput("prog.nvx");
-  PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, platform);
+  nuvrasm::SourceReport report(platform, run.assembly->openedName);
+  PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, report);
   if (pass > 1) {
     EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 1 failed: " << platform.console;
     platform.console.clear();
-    outcome = nuvrasm::assignAddresses(*run.assembly, platform);
+    outcome = nuvrasm::assignAddresses(*run.assembly, report);
   }
   if (pass > 2) {
     EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 2 failed: " << platform.console;
     platform.console.clear();
-    outcome = nuvrasm::resolveOperands(*run.assembly, platform);
+    outcome = nuvrasm::resolveOperands(*run.assembly, report);
   }
   run.console = platform.console;
   run.sourceError = outcome == PassOutcome::SourceError;
