@@ -26,7 +26,7 @@ void warnIfUnreachable(std::string_view what, std::string_view name, std::size_t
   const std::string readAs = readAsOtherThanName(name);
   if (readAs.empty()) return;
   report.warning(line, std::string(what) + " '" + std::string(name) + "' is read as " + readAs +
-                            " in an operand, so no operand can refer to it");
+                           " in an operand, so no operand can refer to it");
 }
 
 // "3", "3 and 7", "3, 5 and 7".

@@ -18,8 +18,12 @@ constexpr std::string_view kCaseSensitive = "labels and constant names are case 
 std::string didYouMean(std::string_view meant) { return "did you mean '" + std::string(meant) + "'?"; }
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-bool allOf(std::string_view text, bool (*test)(char)) { return !text.empty() && std::all_of(text.begin(), text.end(), test); }
-bool isHexText(std::string_view upper) { return allOf(upper, [](char c) { return nuvra::isHexDigit(c); }); }
+bool allOf(std::string_view text, bool (*test)(char)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), test);
+}
+bool isHexText(std::string_view upper) {
+  return allOf(upper, [](char c) { return nuvra::isHexDigit(c); });
+}
 bool isDecimalText(std::string_view text) { return allOf(text, isDecimalDigit); }
 
 // The value of hex digits, or -1 when it is above FF (leading zeros count for nothing).
@@ -37,7 +41,8 @@ int byteValue(std::string_view upperHex) {
 std::string_view markedHexDigits(std::string_view upper) {
   if (upper.starts_with("0X")) return upper.substr(2);
   if (upper.starts_with('$')) return upper.substr(1);
-  if (upper.size() >= 2 && upper.ends_with('H') && isDecimalDigit(upper.front())) return upper.substr(0, upper.size() - 1);
+  if (upper.size() >= 2 && upper.ends_with('H') && isDecimalDigit(upper.front()))
+    return upper.substr(0, upper.size() - 1);
   return {};
 }
 
@@ -71,7 +76,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];
@@ -102,7 +108,7 @@ std::optional<std::string> registerHint(std::string_view written) {
   if (upper[0] == 'R' && rest.size() == 1 && nuvra::isHexDigit(rest[0])) {
     return std::string(kRegisters) + "; " + didYouMean(std::string("s") + rest[0]);
   }
-  const bool numberedTooHigh = isDecimalText(rest) && rest.size() >= 2;  // s10, r16
+  const bool numberedTooHigh = isDecimalText(rest) && rest.size() >= 2;                                // s10, r16
   const bool letterBeyondF = upper[0] == 'S' && rest.size() == 1 && rest[0] >= 'G' && rest[0] <= 'Z';  // sG
   if (numberedTooHigh || letterBeyondF) return std::string(kRegisters);
   return std::nullopt;

@@ -138,7 +138,8 @@ struct RegisterName {
 // Each check fills the row or prints its block.
 class RowChecker {
  public:
-  RowChecker(SourceLine& row, SourceReport& report, const Pieces& pieces) : row_(row), report_(report), pieces_(pieces) {}
+  RowChecker(SourceLine& row, SourceReport& report, const Pieces& pieces)
+      : row_(row), report_(report), pieces_(pieces) {}
 
   PassOutcome check(KeywordGroup group) {
     switch (group) {
