@@ -107,16 +107,10 @@ PassOutcome assignAddresses(Assembly& assembly, SourceReport& report) {
       counter.skip(row);
       continue;
     }
-    const bool printed = counter.assign(row) == PassOutcome::SourceError;
-    row.faulty = printed;
-    if (printed) outcome = PassOutcome::SourceError;
-    if (!report.consoleOpen()) continue;
-    if (printed) report.writeLine("");
-    line.clear();
-    line.append(row.address).append("  ");
-    appendListingLine(line, row);
-    report.writeLine(line);
-    if (printed) report.shutConsole();
+    const PassOutcome rowOutcome = counter.assign(row);
+    row.faulty = rowOutcome == PassOutcome::SourceError;
+    outcome |= rowOutcome;
+    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Shown);
   }
   return outcome;
 }

@@ -335,15 +335,10 @@ PassOutcome resolveOperands(Assembly& assembly, SourceReport& report) {
       resolver.skip(row);
       continue;
     }
-    const bool printed = resolver.resolve(row) == PassOutcome::SourceError;
-    row.faulty = printed;
-    if (printed) outcome = PassOutcome::SourceError;
-    if (!report.consoleOpen()) continue;
-    if (printed) report.writeLine("");
-    line.clear();
-    appendListingLine(line, row);
-    report.writeLine(line);
-    if (printed) report.shutConsole();
+    const PassOutcome rowOutcome = resolver.resolve(row);
+    row.faulty = rowOutcome == PassOutcome::SourceError;
+    outcome |= rowOutcome;
+    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Left);
   }
   return outcome;
 }

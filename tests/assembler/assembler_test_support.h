@@ -57,6 +57,14 @@ inline std::string repeated(std::string_view line, std::size_t count) {
   return result;
 }
 
+// Standard-error lines about the source prog.nvx: each text prefixed with "prog.nvx:" and ended
+// by a line feed.
+inline std::string at(std::initializer_list<std::string_view> diagnostics) {
+  std::string result;
+  for (std::string_view line : diagnostics) result.append("prog.nvx:").append(line).push_back('\n');
+  return result;
+}
+
 inline const std::string kBannerLines = lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00", ""});
 
 // What follows the pass 3 listing of a clean run: the lines of passes 4 to 7 and the completion line.

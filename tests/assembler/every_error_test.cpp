@@ -14,19 +14,6 @@
 namespace nuvrasm_test {
 namespace {
 
-// Each text prefixed with "prog.nvx:" and ended by a line feed.
-std::string at(std::initializer_list<std::string_view> diagnostics) {
-  std::string result;
-  for (std::string_view line : diagnostics) result.append("prog.nvx:").append(line).push_back('\n');
-  return result;
-}
-
-std::string repeatedLines(std::string_view line, std::size_t count) {
-  std::string result;
-  for (std::size_t i = 0; i < count; ++i) result.append(line).push_back('\n');
-  return result;
-}
-
 const std::string kUnknown = "error: Could not determine instruction type for above line.";
 const std::string kNotDeclared =
     "used in Operand has not been declared. Check label characters (labels are case sensitive). CONSTANT directives "
@@ -98,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                    at({"1: error: register definition must be in the hex range 0 to F."})},
         // An unrecognised keyword takes an instruction's address: the row after the 255 words and it
         // lies beyond FF.
-        SourceCase{"unknown_keyword_takes_an_address", repeatedLines("LOAD s0, 01", 255) + "BOGUS\nRETURN\n",
+        SourceCase{"unknown_keyword_takes_an_address", repeated("LOAD s0, 01", 255) + "BOGUS\nRETURN\n",
                    at({"256: " + kUnknown, "257: " + kBeyondFF})},
         // A faulty directive takes none.
-        SourceCase{"faulty_directive_takes_no_address", repeatedLines("LOAD s0, 01", 255) + "CONSTANT x\nRETURN\n",
+        SourceCase{"faulty_directive_takes_no_address", repeated("LOAD s0, 01", 255) + "CONSTANT x\nRETURN\n",
                    at({"256: error: CONSTANT directive must specify a label and constant value. Format 'CONSTANT "
                        "<label>,k' where k is a 2 character hex value."})},
         // A faulty ADDRESS leaves the counter at 80, so ADDRESS 81 after one word is in order.
@@ -115,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     QuietEnd, EveryError,
     testing::Values(SourceCase{"line_over_the_bound", "BOGUS\n" + std::string(nuvra::kLineBound + 1, ';') + "\nNOP\n",
                                at({"1: " + kUnknown})},
-                    SourceCase{"row_limit", "BOGUS\n" + repeatedLines("; a comment", 700), at({"1: " + kUnknown})}),
+                    SourceCase{"row_limit", "BOGUS\n" + repeated("; a comment", 700), at({"1: " + kUnknown})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EveryErrorBound, FiftyErrorsAreShownThenOneLineSaysSo) {
-  const InMemory run = runProgramInMemory(repeatedLines("BOGUS", 60) + "ab: RETURN\n");
+  const InMemory run = runProgramInMemory(repeated("BOGUS", 60) + "ab: RETURN\n");
   std::string expected;
   for (int line = 1; line <= 50; ++line) expected += at({std::to_string(line) + ": " + kUnknown});
   expected += "prog.nvx: too many errors; the first 50 are shown\n";
@@ -187,7 +174,7 @@ TEST(EveryErrorBound, FiftyErrorsAreShownThenOneLineSaysSo) {
 }
 
 TEST(EveryErrorBound, FiftyErrorsAreAllShown) {
-  const InMemory run = runProgramInMemory(repeatedLines("BOGUS", 50));
+  const InMemory run = runProgramInMemory(repeated("BOGUS", 50));
   std::string expected;
   for (int line = 1; line <= 50; ++line) expected += at({std::to_string(line) + ": " + kUnknown});
   EXPECT_EQ(run.platform.diagnostics, expected);

@@ -12,19 +12,6 @@
 namespace nuvrasm_test {
 namespace {
 
-// Each text prefixed with "prog.nvx:" and ended by a line feed.
-std::string at(std::initializer_list<std::string_view> diagnostics) {
-  std::string result;
-  for (std::string_view line : diagnostics) result.append("prog.nvx:").append(line).push_back('\n');
-  return result;
-}
-
-std::string repeatedLines(std::string_view line, std::size_t count) {
-  std::string result;
-  for (std::size_t i = 0; i < count; ++i) result.append(line).push_back('\n');
-  return result;
-}
-
 class SourceDiagnostics : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(SourceDiagnostics, GiveTheLineAndTheMessage) {
@@ -87,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "imediately by a comma and then a definition of constant value."})},
         // The 600th line that is not empty reaches the limit; the empty one before counts as a line.
         // (Comment rows: instructions beyond FF would add errors of pass 2.)
-        SourceCase{"too_many_lines", "\n" + repeatedLines("; a comment", 600),
+        SourceCase{"too_many_lines", "\n" + repeated("; a comment", 600),
                    at({"601: error: NVX file contains too many lines; the assembler stops at the 600th line that "
                        "is not empty"})}),
     [](const auto& info) { return std::string(info.param.name); });
