@@ -64,7 +64,7 @@ void untrack(const MadeFile& file) {
   }
 }
 
-const sigset_t& endingSignals() {
+const sigset_t& endingSignalSet() {
   static const sigset_t signals = nuvra::endingSignals();
   return signals;
 }
@@ -73,7 +73,7 @@ const sigset_t& endingSignals() {
 // that none can end the run in between and leave the file behind.
 class EndingSignalsHeld {
  public:
-  EndingSignalsHeld() { ::sigprocmask(SIG_BLOCK, &endingSignals(), &previous_); }
+  EndingSignalsHeld() { ::sigprocmask(SIG_BLOCK, &endingSignalSet(), &previous_); }
   ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
@@ -363,10 +363,10 @@ std::optional<std::string> readSymbolicLink(const std::string& link) {
 void removeTemporaryFilesOnEndingSignals() {
   struct sigaction action {};
   action.sa_handler = removeMadeFilesAndEnd;
-  action.sa_mask = endingSignals();  // one handler at a time
+  action.sa_mask = endingSignalSet();  // one handler at a time
   action.sa_flags = SA_RESETHAND;
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-    if (sigismember(&endingSignals(), signalNumber) != 1) continue;
+    if (sigismember(&endingSignalSet(), signalNumber) != 1) continue;
     // Only a signal at its default action is taken: one the parent ignored stays ignored, and
     // a handler set before main (a sanitizer's fault report) stays in charge.
     struct sigaction previous {};
