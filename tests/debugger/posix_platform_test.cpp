@@ -1,6 +1,6 @@
 // The real platform on pipes and files handed in as its descriptors, in this process.
 
-#include "posix_platform.h"
+#include "debugger/posix/posix_platform.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "fatal_error.h"
+#include "debugger/machine/fatal_error.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvradbg {
