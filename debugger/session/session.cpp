@@ -187,7 +187,9 @@ void Session::stepInFull() {
 void Session::showOrCount(std::optional<Key> glanced) {
   MachineState& s = processor_.state();
   ++steps_;
-  const bool atBreakpoint = s.runMode == RunMode::Continuous && breakpointAt(s.nextAddress);
+  // A step that warns stops the run by its warning already, and shows no breakpoint line.
+  const bool warns = s.nextAddress >= kProgramWords || s.callStack.rolledOver() || s.callStack.rolledUnder();
+  const bool atBreakpoint = s.runMode == RunMode::Continuous && !warns && breakpointAt(s.nextAddress);
   if (atBreakpoint) s.runMode = RunMode::SingleStep;
   if (s.runMode == RunMode::SingleStep) {
     appendStepDisplay(s, output_, sourceRow());

@@ -130,17 +130,20 @@ TEST(BreakpointSession, ABreakAt00StopsOnlyWhen00ComesRoundAgainAndAJumpToItself
   }
 }
 
-TEST(BreakpointSession, TheAddressAfterFFIsReadAs00AndTheWarningFollowsTheKey) {
-  Session session(program({}), nullptr, PromptLineEnd::BySession);  // LOAD s0,00 everywhere
-  session.setBreakpoints(at({0x00}), nullptr);
-  session.start();
-  session.clearOutput();
-  session.key("P");
-  EXPECT_EQ(runUntilItWaits(session),
-            kContinuous + stepDisplay(shown("FF", "0000", "LOAD s0,00")) + breakpointLine("00"));
-  EXPECT_EQ(session.steps(), 256u);
-  session.key("S");
-  EXPECT_EQ(taken(session), kCounterWarning + stepDisplay(shown("00", "0000", "LOAD s0,00")));
+TEST(BreakpointSession, AWarningStepBeforeTheBreakpointStopsAsWithoutIt) {
+  // LOAD s0,00 everywhere: the step at FF wraps the program counter to 00, the breakpoint. The
+  // warning stops the run as it always does, and no breakpoint line is written.
+  const std::string expected = kContinuous + kCounterWarning + stepDisplay(shown("00", "0000", "LOAD s0,00"));
+  for (const bool withBreakpoint : {false, true}) {
+    SCOPED_TRACE(withBreakpoint ? "breakpoint at 00" : "no breakpoint");
+    Session session(program({}), nullptr, PromptLineEnd::BySession);
+    if (withBreakpoint) session.setBreakpoints(at({0x00}), nullptr);
+    session.start();
+    session.clearOutput();
+    session.key("P");
+    EXPECT_EQ(runUntilItWaits(session), expected);
+    EXPECT_EQ(session.steps(), 257u);
+  }
 }
 
 TEST(BreakpointSession, ALongRunCountsEveryStepButTheOneItShows) {
