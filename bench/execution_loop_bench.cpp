@@ -6,14 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <csignal>
 #include <cstdint>
 #include <stdexcept>
 
-#include "execution_loop.h"
-#include "machine_state.h"
-#include "platform.h"
-#include "program_loader.h"
+#include "debugger/app/execution_loop.h"
+#include "debugger/machine/machine_state.h"
+#include "debugger/machine/program_loader.h"
+#include "debugger/platform/platform.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ nuvradbg::ProgramMemory longRunProgram() {
 class DiscardingPlatform : public nuvradbg::Platform {
  public:
   explicit DiscardingPlatform(bool keyHint) {
-    if (keyHint) keyHint_ = &noKey_;
+    if (keyHint) useKeyHint(noKey_);
   }
   void write(std::string_view text) override { written_ += text.size(); }
   void writeDiagnostic(std::string_view) override {}
@@ -79,7 +78,7 @@ class DiscardingPlatform : public nuvradbg::Platform {
   std::size_t written() const { return written_; }
 
  private:
-  static inline volatile std::sig_atomic_t noKey_ = 0;
+  static inline nuvradbg::KeyHint noKey_{0};
   std::size_t written_ = 0;
 };
 

@@ -1,9 +1,9 @@
 # Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
 # template in share/nuvra, the manual pages in share/man/man1, the example programs with their
-# key scripts and the Verilog and VHDL ROM models in share/doc/nuvra/examples, the Vim syntax and
-# file-type detection of NVX sources in share/vim/vimfiles and the bash completions in
-# share/bash-completion/completions; `cpack -G DEB` (run in the build directory) packs the same
-# files for /usr.
+# key scripts, the Verilog and VHDL ROM models and the FPGA board design in
+# share/doc/nuvra/examples, the Vim syntax, file-type detection and compiler plugin of NVX
+# sources in share/vim/vimfiles and the bash completions in share/bash-completion/completions;
+# `cpack -G DEB` (run in the build directory) packs the same files for /usr.
 include(GNUInstallDirs)
 
 foreach(program nuvrasm nuvradbg)
@@ -12,10 +12,9 @@ foreach(program nuvrasm nuvradbg)
   endif()
 endforeach()
 
-# nuvrasm looks for its template in the current directory only; this is the copy to take from.
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra)
-endif()
+# The template nuvrasm takes when the current directory holds none (found from the program's
+# own directory as ../share/nuvra/nuvrasm.dat), and the copy for users to start from.
+install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra)
 
 # The manual pages name the installed files by their full paths. They are configured for the
 # build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since
@@ -38,12 +37,14 @@ set(NUVRA_INSTALL_MANDIR [[${CMAKE_INSTALL_MANDIR}]])")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_manual_pages.cmake)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.nvx" PATTERN "*.keys" PATTERN "*.v" PATTERN "*.vhd")
+        FILES_MATCHING PATTERN "*.nvx" PATTERN "*.keys" PATTERN "*.v" PATTERN "*.vhd" PATTERN "*.pcf")
 
 # Vim on Debian searches share/vim/vimfiles; bash-completion loads share/bash-completion/completions/<command>.
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/syntax/nvx.vim DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/compiler/nuvrasm.vim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 

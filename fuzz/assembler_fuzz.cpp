@@ -16,15 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly.h"
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "fatal_error.h"
-#include "memory_platform.h"
-#ifdef NUVRA_FUZZ_DEBUGGER_TEXT
-#include "debugger_text.h"
-#endif
+#include "assembler/app/driver.h"
+#include "assembler/app/exit_status.h"
+#include "assembler/app/failure_reporter.h"
+#include "assembler/passes/assembly.h"
+#include "assembler/platform/fatal_error.h"
+#include "assembler/testing/memory_platform.h"
+#include "debugger/machine/instruction_set.h"
 
 namespace {
 
@@ -125,14 +123,13 @@ std::string_view instructionOf(std::string_view formatted) {
 // keyword and first operand (the second may be a label in the source and an address in the
 // debugger), or the whole text where there is one operand that is no address.
 bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string& mismatch) {
-#ifdef NUVRA_FUZZ_DEBUGGER_TEXT
   std::vector<std::string_view> lines;
   splitLines(log, lines);
   for (std::size_t i = 6; i < 6 + rows && i < lines.size() && lines[i].size() >= 12; ++i) {
     const std::string_view word = lines[i].substr(5, 4);
     if (word == "    ") continue;
     const std::string_view source = instructionOf(lines[i].substr(12));
-    const std::string shown = nuvra_fuzz::debuggerText(word);
+    const std::string shown = nuvradbg::instructionText(nuvradbg::InstructionWord::from(word));
     const auto comma = source.find(',');
     const std::string_view keyword = source.substr(0, source.find(' '));
     bool same;
@@ -148,11 +145,6 @@ bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string
       return false;
     }
   }
-#else
-  (void)log;
-  (void)rows;
-  (void)mismatch;
-#endif
   return true;
 }
 

@@ -6,7 +6,8 @@
 // In the key bytes, kDelay followed by a byte n makes the next key arrive only after 16 * n
 // glances, so continuous execution runs for a while (dots, roll-overs) before a key stops it.
 // Key bytes that start with kCompare and a byte n compare continuous execution with single
-// steps instead (P, then S after 5 * n glances, against as many single steps).
+// steps instead: 5 * n + 1 steps of a session in Continuous mode without keys, against as many
+// single steps.
 //
 // Every run is bounded: a step in SingleStep mode takes a key and the keys end (the end of the
 // input acts as X); in Continuous mode the glances are limited, and reaching the limit ends the
@@ -20,22 +21,22 @@
 #include <string_view>
 #include <vector>
 
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "fatal_error.h"
-#include "scripted_platform.h"
-#if __has_include("key_decoder.h")
-#include "key_decoder.h"
-#define NUVRA_FUZZ_KEY_DECODER 1
-#endif
+#include "debugger/app/driver.h"
+#include "debugger/app/failure_reporter.h"
+#include "debugger/machine/digit_lookup.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/machine/program_loader.h"
+#include "debugger/posix/key_decoder.h"
+#include "debugger/session/exit_status.h"
+#include "debugger/session/session.h"
+#include "debugger/testing/scripted_platform.h"
 
 namespace {
 
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr char kDelay = '\xFE';
 constexpr char kCompare = '\xFD';
-constexpr std::uint64_t kComparedGlancesPerStep = 5;
+constexpr std::uint64_t kComparedStepsPerUnit = 5;
 constexpr std::uint64_t kGlancesPerDelayStep = 16;
 constexpr std::uint64_t kGlanceLimit = 6000;
 const std::vector<std::string> kArguments = {"prog"};
@@ -49,14 +50,7 @@ std::string_view takePart(std::string_view& rest) {
 
 // The bytes of the first key, split as the debugger splits keyboard bytes (escape sequences and
 // UTF-8 characters are one key each).
-std::size_t keyLength(std::string_view bytes) {
-#ifdef NUVRA_FUZZ_KEY_DECODER
-  return std::max<std::size_t>(1, nuvradbg::scanKey(bytes).length);
-#else
-  (void)bytes;
-  return 1;
-#endif
-}
+std::size_t keyLength(std::string_view bytes) { return std::max<std::size_t>(1, nuvradbg::scanKey(bytes).length); }
 
 void addKeys(std::string_view bytes, nuvradbg::ScriptedPlatform& platform) {
   std::uint64_t delay = 0;
@@ -161,37 +155,74 @@ bool debug(nuvradbg::ScriptedPlatform& platform, int& status) {
   return true;
 }
 
-// The last step display of a run that ended with X, up to the completion lines.
-std::string_view lastStep(const std::string& console) {
-  const auto end = console.rfind("\n\n\nNUVRADBG complete.");
-  const auto start = console.rfind("ADDRESS = ", end);
-  if (end == std::string::npos || start == std::string::npos) return {};
-  return std::string_view(console).substr(start, end - start);
+// The machine of a continuous run and of single steps after the same steps: the same registers,
+// flags, call stack and words, and the same address, save that a session waiting for a key has
+// not yet moved on (`advanced`: the continuous run has).
+bool sameMachine(const nuvradbg::MachineState& continuous, const nuvradbg::MachineState& single, bool advanced) {
+  bool same = continuous.registers == single.registers && continuous.carry == single.carry &&
+              continuous.zero == single.zero && continuous.interruptEnabled == single.interruptEnabled &&
+              continuous.savedCarry == single.savedCarry && continuous.savedZero == single.savedZero &&
+              continuous.instruction.text() == single.instruction.text() &&
+              continuous.textWord.text() == single.textWord.text() && continuous.nextAddress == single.nextAddress &&
+              continuous.callStack.stackPointer() == single.callStack.stackPointer();
+  for (int i = 0; i < nuvradbg::CallStack::kSlots; ++i)
+    same = same && continuous.callStack.slot(i) == single.callStack.slot(i);
+  if (!advanced) return same && continuous.currentAddress == single.currentAddress;
+  return same && single.nextAddress < nuvradbg::kProgramWords &&
+         continuous.currentAddress == nuvradbg::lookup::addressText(single.nextAddress);
 }
 
-// Continuous execution is the same machine as single steps: P, then S after `glances` empty
-// glances, shows step glances + 3 as it is shown after glances + 2 single steps. Compared
-// when continuous execution ran undisturbed (no port operation, warning or interrupt).
-void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t glances) {
-  nuvradbg::ScriptedPlatform continuous;
-  continuous.addFile("prog.coe", std::string(coe));
-  continuous.addKey({"P", 0});
-  continuous.addKey({"S", glances});
-  continuous.addKey({"X", 0});
-  int continuousStatus = -1;
-  if (!debug(continuous, continuousStatus) || continuousStatus != nuvradbg::exit_status::kSuccess) return;
-  const std::string& console = continuous.console();
-  for (std::string_view disturbance : {"PORT OPERATION", "WARNING", "nterrupt"})
-    if (console.find(disturbance, console.find("*** Continuous Execution Mode ****")) != std::string::npos) return;
+// Continuous execution is the same machine as single steps. A session in Continuous mode without
+// keys runs up to `steps` steps; as many single steps reach the same machine. Where continuous
+// execution stopped earlier (a port operation, a warning), it stopped at the first step that
+// does so, and what it printed from there (the warnings or port lines, the step shown, the
+// prompt) is what the single steps print there.
+void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps) {
+  using nuvradbg::Session;
+  using nuvradbg::SessionStatus;
+  nuvradbg::ScriptedPlatform files;
+  files.addFile("prog.coe", std::string(coe));
+  nuvradbg::ProgramMemory memory;
+  nuvradbg::MachineState start;
+  start.runMode = nuvradbg::RunMode::Continuous;
+  try {
+    memory = nuvradbg::loadProgram(*files.openProgram("prog.coe"));
+  } catch (const nuvradbg::FatalError&) {
+    return;
+  }
+  Session continuous(memory, nullptr, nuvradbg::PromptLineEnd::BySession, start);
+  try {
+    continuous.start();
+    while (continuous.status() == SessionStatus::Running && continuous.steps() < steps)
+      continuous.run(steps - continuous.steps());
+    continuous.run(0);  // the end of a step whose dot was written
+  } catch (const nuvradbg::FatalError&) {
+    return;  // a word with a bad register digit: the failure tests cover it
+  }
+  const bool stopped = continuous.status() != SessionStatus::Running;
+  const std::uint64_t target = continuous.steps();
 
-  nuvradbg::ScriptedPlatform single;
-  single.addFile("prog.coe", std::string(coe));
-  single.typeKeys(std::string(glances + 2, 'S') + "X");
-  int singleStatus = -1;
-  if (!debug(single, singleStatus)) broken("single steps end", single.console());
-  if (singleStatus != continuousStatus) broken("continuous and single-step execution end alike", single.console());
-  if (lastStep(console) != lastStep(single.console()))
-    broken("continuous execution reaches the state that single steps reach", console);
+  Session single(memory, nullptr, nuvradbg::PromptLineEnd::BySession);
+  try {
+    for (single.start(); single.status() == SessionStatus::AwaitingKey && single.steps() < target;) single.key("S");
+    if (continuous.status() == SessionStatus::AwaitingReply && single.status() == SessionStatus::AwaitingKey)
+      single.key("S");  // the INPUT step, whose prompt waits
+  } catch (const nuvradbg::FatalError&) {
+    broken("single steps run where continuous execution ran", single.output());
+  }
+  if (single.status() != continuous.status() && stopped)
+    broken("continuous execution stops where single steps stop", single.output());
+  std::string_view shown = continuous.output();
+  shown.remove_prefix(std::min(shown.find_first_not_of('.'), shown.size()));
+  const std::string& steps1 = single.output();
+  if (!std::string_view(steps1).ends_with(shown))
+    broken("continuous execution prints where it stops what single steps print there", steps1);
+  const std::string_view before = std::string_view(steps1).substr(0, steps1.size() - shown.size());
+  if (before.find("***** WARNING *****") != std::string_view::npos ||
+      before.find("PORT OPERATION") != std::string_view::npos)
+    broken("a port operation or a warning ends continuous execution", steps1);
+  if (!sameMachine(continuous.state(), single.state(), !stopped))
+    broken("continuous execution reaches the machine that single steps reach", steps1);
 }
 
 }  // namespace
@@ -203,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Key bytes that begin with kCompare choose the comparison of the two modes instead.
   if (keys.size() >= 2 && keys[0] == kCompare) {
-    compareContinuousWithSingleSteps(coe, kComparedGlancesPerStep * static_cast<unsigned char>(keys[1]));
+    compareContinuousWithSingleSteps(coe, kComparedStepsPerUnit * static_cast<unsigned char>(keys[1]) + 1);
     return 0;
   }
 

@@ -9,14 +9,14 @@
 #   tools/compare_with_revision.sh [REVISION] [--current BUILD | --programs NUVRASM NUVRADBG]
 #                                  [--baseline-cache DIR]
 #
-# REVISION defaults to 8597f9c. The revision is taken with `git archive` and built in a
+# REVISION defaults to 53f72b4. The revision is taken with `git archive` and built in a
 # scratch directory, or once into DIR/REVISION with --baseline-cache. The current tree is
 # built likewise, unless --current names a build directory holding bin/nuvrasm and
 # bin/nuvradbg or --programs names the two programs. Exits 77 when git or the revision
 # is missing (a shallow clone, an unpacked archive): nothing was compared.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-revision=8597f9c
+revision=53f72b4
 current_asm=""
 current_dbg=""
 cache=""

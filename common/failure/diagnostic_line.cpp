@@ -1,7 +1,6 @@
 #include "common/failure/diagnostic_line.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -79,19 +78,11 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   }
   const int savedErrno = errno;
   // A diagnostics line quotes file names and source text, which must not drive a terminal.
-  if (isTerminal(descriptor)) replaceControlBytes(text);
+  if (isTerminal(descriptor)) TerminalText().show(text);
   HeldBrokenPipeSignal held;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    // A non-blocking standard error that is full for the moment is waited for, as a blocking
-    // one would be; only one that refuses the line drops it.
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForEvents(descriptor, POLLOUT)) continue;
-    if (written < 0 && errno == EPIPE) held.noteRaised();
-    if (written <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // A non-blocking standard error that is full for the moment is waited for, as a blocking one
+  // would be; only one that refuses the line drops it.
+  if (!writeWhole(descriptor, text) && errno == EPIPE) held.noteRaised();
   errno = savedErrno;
 }
 

@@ -11,6 +11,11 @@ namespace nuvra {
 
 enum class FailureKind { OutOfLimits, OutOfMemory, FileNotFound, Unexpected };
 
+// Which input a failure concerns, for a block that words it by the input (a missing program
+// file or a missing data file): the one the command line names, or a data file the program
+// looks for itself. Set by the code that knows which input it opens.
+enum class InputKind { CommandLine, Data };
+
 // Codes printed in the failure blocks; exit statuses live apart, in each program's exit_status.h.
 namespace code {
 inline constexpr int kInvalidArgument = 5;
@@ -51,17 +56,23 @@ class FatalError : public std::runtime_error {
     systemError_ = errnoValue;
     return *this;
   }
+  FatalError& ofInput(InputKind input) {
+    input_ = input;
+    return *this;
+  }
 
   FailureKind kind() const { return kind_; }
   int code() const { return code_; }
   const std::string& subject() const { return subject_; }
   int systemError() const { return systemError_; }  // 0 when no system call failed
   const std::string& detail() const { return detail_; }
+  InputKind input() const { return input_; }  // CommandLine unless set
 
  private:
   FailureKind kind_;
   int code_;
   int systemError_ = 0;
+  InputKind input_ = InputKind::CommandLine;
   std::string subject_;
   std::string detail_;
 };

@@ -1,8 +1,8 @@
-#include "address_assigner.h"
+#include "assembler/passes/address_assigner.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm {
 namespace {

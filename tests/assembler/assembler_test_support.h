@@ -13,15 +13,15 @@
 
 #include <gtest/gtest.h>
 
-#include "address_assigner.h"
-#include "assembly.h"
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "fatal_error.h"
-#include "memory_platform.h"
-#include "operand_resolver.h"
-#include "source_reader.h"
+#include "assembler/app/driver.h"
+#include "assembler/app/exit_status.h"
+#include "assembler/app/failure_reporter.h"
+#include "assembler/passes/address_assigner.h"
+#include "assembler/passes/assembly.h"
+#include "assembler/passes/operand_resolver.h"
+#include "assembler/passes/source_reader.h"
+#include "assembler/platform/fatal_error.h"
+#include "assembler/testing/memory_platform.h"
 
 namespace nuvrasm_test {
 

@@ -1,9 +1,9 @@
-#include "assembly_log_writer.h"
+#include "assembler/output/assembly_log_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "back_end_support.h"
-#include "memory_platform.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {

@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "assembly.h"
-#include "fatal_error.h"
+#include "assembler/passes/assembly.h"
+#include "assembler/platform/fatal_error.h"
 #include "scoped_temp_dir.h"
+#include "tests/assembler/row_text.h"
 
 namespace nuvrasm_test {
 
@@ -34,10 +35,10 @@ inline std::unique_ptr<nuvrasm::Assembly> makeAssembly(std::initializer_list<Row
     nuvrasm::SourceLine& line = assembly->lines.row(assembly->lines.addRow());
     line.address = row.address;
     line.label = row.label;
-    line.keyword = row.keyword;
+    line.keyword = keywordNamed(row.keyword);
     line.operand1 = row.operand1;
     line.operand2 = row.operand2;
-    line.operand2Kind = row.operand2Kind;
+    line.operand2Kind = operandKindNamed(row.operand2Kind);
     line.comment = row.comment;
   }
   return assembly;

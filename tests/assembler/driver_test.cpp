@@ -1,9 +1,10 @@
-#include "driver.h"
+#include "assembler/app/driver.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
-#include "source_text.h"
+#include "common/text/ascii_case.h"
+#include "common/text/command_tail.h"
+#include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -78,7 +79,7 @@ TEST(Driver, AnyOtherTailBeginningWithDashesIsASourceName) {
     MemoryPlatform platform;
     Assembly assembly;
     EXPECT_THROW(runAssembler(arguments, assembly, platform), FatalError) << arguments.front();
-    EXPECT_EQ(assembly.sourceName, lowerCase(commandTail(arguments)) + ".nvx");
+    EXPECT_EQ(assembly.sourceName, nuvra::lowerCased(nuvra::commandTail(arguments)) + ".nvx");
     EXPECT_TRUE(platform.console.starts_with(kBannerLines)) << arguments.front();
   }
 }
@@ -97,10 +98,14 @@ TEST_P(SourceNames, AreLowerCaseWithTheExtension) {
   const NameCase& c = GetParam();
   MemoryPlatform platform;
   Assembly assembly;
-  EXPECT_THROW(runAssembler(c.arguments, assembly, platform), FatalError);
+  try {
+    runAssembler(c.arguments, assembly, platform);
+    ADD_FAILURE() << "no FatalError";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.input(), nuvra::InputKind::CommandLine);
+  }
   EXPECT_EQ(assembly.sourceName, c.sourceName);
   EXPECT_EQ(assembly.baseName, c.baseName);
-  EXPECT_EQ(assembly.inputFileKind, InputFileKind::Source);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,14 +238,6 @@ TEST(Driver, AFailureToOpenTheSourceComesBeforeThePassOneLine) {
     EXPECT_EQ(failure.code(), 75);
   }
   EXPECT_EQ(platform.console, kBannerLines);
-}
-
-TEST(Driver, CommandTailJoinsArgumentsAndDropsLeadingBlanksOnly) {
-  EXPECT_EQ(commandTail({}), "");
-  EXPECT_EQ(commandTail({"  a", "b ", " c"}), "a b   c");
-  EXPECT_EQ(commandTail({"", "", "x"}), "x");
-  EXPECT_EQ(commandTail({"\ta"}), "\ta");
-  EXPECT_EQ(commandTail({"   "}), "");
 }
 
 }  // namespace

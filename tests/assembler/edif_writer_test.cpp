@@ -1,9 +1,9 @@
-#include "edif_writer.h"
+#include "assembler/output/edif_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "back_end_support.h"
-#include "memory_platform.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -119,7 +119,7 @@ TEST(EdifWriter, MissingTemplateIsReportedAsTemplateDataAndCreatesNoEdn) {
   MemoryPlatform platform;
   const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
   EXPECT_EQ(error.kind(), FailureKind::FileNotFound);
-  EXPECT_EQ(assembly->inputFileKind, InputFileKind::TemplateData);
+  EXPECT_EQ(error.input(), nuvra::InputKind::Data);
   EXPECT_FALSE(platform.files.contains("demo.edn"));
 
   // A template that cannot be opened (a directory, say) also fails before the .edn exists.

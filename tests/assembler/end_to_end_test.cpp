@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <set>
 
-#include "assembler_test_support.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
+#include "tests/assembler/assembler_test_support.h"
 
 #ifdef NUVRASM_BINARY
 

@@ -1,8 +1,8 @@
-#include "failure_reporter.h"
+#include "assembler/app/failure_reporter.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -12,7 +12,6 @@ using nuvrasm_test::lines;
 struct BlockCase {
   const char* name;
   FatalError failure;
-  InputFileKind inputFileKind;
   std::string block;
 };
 
@@ -24,7 +23,6 @@ TEST_P(FailureBlocks, ArePrintedWordForWord) {
   const BlockCase& c = GetParam();
   Assembly assembly;
   assembly.sourceName = "prog.nvx";
-  assembly.inputFileKind = c.inputFileKind;
   MemoryPlatform platform;
   reportFailure(c.failure, assembly, platform);
   EXPECT_EQ(platform.console, c.block);
@@ -32,7 +30,7 @@ TEST_P(FailureBlocks, ArePrintedWordForWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     FailureReporter, FailureBlocks,
-    testing::Values(BlockCase{"OutOfLimits", FatalError::outOfLimits(), InputFileKind::Source,
+    testing::Values(BlockCase{"OutOfLimits", FatalError::outOfLimits(),
                               lines({
                                   "",
                                   "EXECUTE FAILURE - NUVRASM Operation out of limits.",
@@ -47,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "                        email: nuvra-support@example.org",
                                   "",
                               })},
-                    BlockCase{"OutOfMemory", FatalError::outOfMemory(), InputFileKind::Source,
+                    BlockCase{"OutOfMemory", FatalError::outOfMemory(),
                               lines({
                                   "",
                                   "EXECUTE FAILURE - NUVRASM Out of memory.",
@@ -65,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   "                        email: nuvra-support@example.org",
                                   "",
                               })},
-                    BlockCase{"ProgramFileMissing", FatalError::fileNotFound(), InputFileKind::Source,
+                    BlockCase{"ProgramFileMissing", FatalError::fileNotFound(),
                               lines({
                                   "",
                                   "ERROR - Could not locate program file called 'prog.nvx'.",
                                   "        Please check that the NVX file is avaialble to NUVRASM.",
                                   "",
                               })},
-                    BlockCase{"DataFileMissing", FatalError::fileNotFound(), InputFileKind::TemplateData,
+                    BlockCase{"DataFileMissing", FatalError::fileNotFound().ofInput(nuvra::InputKind::Data),
                               lines({
                                   "",
                                   "FILE ERROR - Could not locate data file called 'nuvrasm.dat'.",
@@ -80,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "             directory as NUVRASM.EXE.",
                                   "",
                               })},
-                    BlockCase{"ReadPastEnd", FatalError::unexpected(62), InputFileKind::Source,
+                    BlockCase{"ReadPastEnd", FatalError::unexpected(62),
                               lines({
                                   "err number =  62 ",
                                   "I did not expect this to happen!",
@@ -91,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "",
                                   "    email: nuvra-support@example.org",
                               })},
-                    BlockCase{"InvalidArgument", FatalError::unexpected(5), InputFileKind::TemplateData,
+                    BlockCase{"InvalidArgument", FatalError::unexpected(5).ofInput(nuvra::InputKind::Data),
                               lines({
                                   "err number =  5 ",
                                   "I did not expect this to happen!",

@@ -1,9 +1,9 @@
-#include "formatted_source_writer.h"
+#include "assembler/output/formatted_source_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "back_end_support.h"
-#include "memory_platform.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -12,6 +12,13 @@ using nuvrasm_test::demoAssembly;
 using nuvrasm_test::fileText;
 using nuvrasm_test::fixture;
 using nuvrasm_test::makeAssembly;
+
+// The formatted line of one row on its own.
+std::string formatted(const SourceLine& row, const ColumnWidths& widths) {
+  std::string line;
+  appendFormattedLine(line, row, widths);
+  return line;
+}
 
 TEST(FormattedSource, WorkedExampleMatchesTheGoldenFile) {
   auto assembly = demoAssembly();
@@ -47,7 +54,7 @@ TEST(FormattedSource, RowLayoutsWithAFiveCharacterLabelWidth) {
   };
   for (const auto& c : cases) {
     auto assembly = makeAssembly({c.row});
-    EXPECT_EQ(formattedLine(assembly->lines.row(1), widths), c.line) << c.row.keyword << c.row.comment;
+    EXPECT_EQ(formatted(assembly->lines.row(1), widths), c.line) << c.row.keyword << c.row.comment;
   }
 }
 
@@ -77,8 +84,8 @@ TEST(FormattedSource, ALongInstructionWidensTheCommentColumnOfEveryRow) {
   EXPECT_EQ(widths.operandWidth, 19u);
   EXPECT_EQ(widths.commentColumn(), 32u);
   // The longest row gets exactly five blanks before its semicolon.
-  EXPECT_EQ(formattedLine(assembly->lines.row(1), widths), "     CONSTANT long_name,3C     ; c");
-  EXPECT_EQ(formattedLine(assembly->lines.row(2), widths), "  a: LOAD s0,05" + std::string(16, ' ') + "; x");
+  EXPECT_EQ(formatted(assembly->lines.row(1), widths), "     CONSTANT long_name,3C     ; c");
+  EXPECT_EQ(formatted(assembly->lines.row(2), widths), "  a: LOAD s0,05" + std::string(16, ' ') + "; x");
 }
 
 TEST(FormattedSource, SourceWithoutRowsGivesOneCommentRow) {

@@ -1,8 +1,8 @@
-#include "instruction_encoder.h"
+#include "assembler/passes/instruction_encoder.h"
 
 #include <gtest/gtest.h>
 
-#include "back_end_support.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -85,17 +85,17 @@ const EncodingCase kEncodings[] = {
 SourceLine rowOf(const EncodingCase& c) {
   SourceLine row;
   row.address = "00";
-  row.keyword = c.keyword;
+  row.keyword = nuvrasm_test::keywordNamed(c.keyword);
   row.operand1 = c.operand1;
   row.operand2 = c.operand2;
-  row.operand2Kind = c.operand2Kind;
+  row.operand2Kind = nuvrasm_test::operandKindNamed(c.operand2Kind);
   return row;
 }
 
 TEST(InstructionEncoder, EveryFormYieldsItsWord) {
   auto assembly = makeAssembly({});
   for (const EncodingCase& c : kEncodings)
-    EXPECT_EQ(encodeInstruction(rowOf(c), assembly->lines, assembly->constants), c.word)
+    EXPECT_EQ(encodeInstruction(rowOf(c), LabelValues(assembly->lines, assembly->constants)), c.word)
         << c.keyword << " " << c.operand1 << "," << c.operand2;
 }
 
@@ -115,11 +115,11 @@ TEST(InstructionEncoder, LabelOperandsTakeConstantsOrAddressesAndTheLastMatchWin
       {"JUMP", "NC", "forty", "label", "9D40"},   {"LOAD", "s0", "twice", "label", "0020"},
       {"OUTPUT", "s5", "limit", "label", "E53C"}, {"INPUT", "s5", "next", "label", "A51A"},
   };
-  for (const EncodingCase& c : cases)
-    EXPECT_EQ(encodeInstruction(rowOf(c), assembly->lines, assembly->constants), c.word) << c.keyword;
-  EXPECT_EQ(labelValue("twice", assembly->lines, assembly->constants), "20");
-  EXPECT_EQ(labelValue("Twice", assembly->lines, assembly->constants), "  ");
-  EXPECT_EQ(labelValue("LIMIT", assembly->lines, assembly->constants), "");
+  const LabelValues labels(assembly->lines, assembly->constants);
+  for (const EncodingCase& c : cases) EXPECT_EQ(encodeInstruction(rowOf(c), labels), c.word) << c.keyword;
+  EXPECT_EQ(labels.value("twice"), "20");
+  EXPECT_EQ(labels.value("Twice"), "  ");
+  EXPECT_EQ(labels.value("LIMIT"), "");
 }
 
 TEST(InstructionEncoder, LastConstantOfTheSameNameWins) {
@@ -127,7 +127,7 @@ TEST(InstructionEncoder, LastConstantOfTheSameNameWins) {
   auto assembly = makeAssembly({});
   addConstant(*assembly, "x", "01");
   addConstant(*assembly, "x", "02");
-  EXPECT_EQ(labelValue("x", assembly->lines, assembly->constants), "02");
+  EXPECT_EQ(LabelValues(assembly->lines, assembly->constants).value("x"), "02");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "memory_platform.h"
+#include "assembler/testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
-#include "fatal_error.h"
-#include "source_tables.h"
+#include "assembler/passes/source_tables.h"
+#include "assembler/platform/fatal_error.h"
 
 namespace nuvrasm {
 namespace {
@@ -32,9 +32,12 @@ TEST(MemoryPlatform, ReadsBytesAsUnsignedAndReplacesOutputs) {
   MemoryPlatform platform;
   platform.files["a.nvx"] = std::string("\xFF\x00", 2);
   auto in = platform.openInput("a.nvx");
-  EXPECT_EQ(in->readByte(), 255);
-  EXPECT_EQ(in->readByte(), 0);
-  EXPECT_EQ(in->readByte(), -1);
+  char bytes[4];
+  EXPECT_EQ(in->read(bytes, 1), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 255);
+  EXPECT_EQ(in->read(bytes, sizeof bytes), 1u);
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(in->read(bytes, sizeof bytes), 0u);
   platform.files["format.nvx"] = "old";
   platform.createOutput("format.nvx")->write("unclosed");
   EXPECT_EQ(platform.files["format.nvx"], "old");

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
-#include "back_end_support.h"
-#include "name_in_file.h"
+#include "assembler/output/name_in_file.h"
+#include "tests/assembler/assembler_test_support.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {
@@ -34,7 +34,7 @@ TEST(EdifIdentifier, KeepsLettersDigitsAndUnderscoresAndMarksANameWithoutALetter
   } cases[] = {
       {"demo", "demo"},         {"Prog42", "Prog42"}, {"my_prog", "my_prog"}, {"my-prog", "my_prog"},
       {"a b.c", "a_b_c"},       {"1st", "&1st"},      {"_x", "&_x"},          {"-", "&_"},
-      {"caf\xC3\xA9", "caf__"}, {"a\nb", "a_b"},      {"\tz", "&_z"},         {"", "&"},
+      {"caf\xC3\xA9", "caf__"}, {"a\nb", "a_b"},      {"\tz", "&_z"},         {"", "&_"},
   };
   for (const auto& c : cases) EXPECT_EQ(edifIdentifier(c.name), c.identifier) << c.name;
 }
@@ -81,9 +81,10 @@ TEST(NamesInFiles, TheEdifDesignNameIsAnIdentifierWhileTheCoeKeepsTheName) {
   const struct {
     std::string base;
     std::string design;
-  } cases[] = {{"my-prog", "my_prog"}, {"2fast", "&2fast"}};
+  } cases[] = {{"my-prog", "my_prog"}, {"2fast", "&2fast"}, {"", "&_"}};
   for (const auto& c : cases) {
-    const auto run = runWithSourceAt(c.base + ".nvx", c.base);
+    // `nuvrasm .nvx` has the empty base name.
+    const auto run = runWithSourceAt(c.base + ".nvx", c.base + ".nvx");
     ASSERT_EQ(run.status, 0) << c.base;
     const std::string& edn = run.platform.files.at(c.base + ".edn");
     EXPECT_EQ(firstLine(edn), "(edif " + c.design + "\r\n");

@@ -1,8 +1,9 @@
-#include "operand_resolver.h"
+#include "assembler/passes/operand_resolver.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "tests/assembler/assembler_test_support.h"
+#include "tests/assembler/row_text.h"
 
 namespace nuvrasm {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(Operands, AreClassifiedAndNormalised) {
   EXPECT_EQ(run.console, lines({"CONSTANT max,7F", "C5: RETURN ", "later: RETURN ", c.listing}));
   const SourceLine& row = run.assembly->lines.row(4);
   EXPECT_EQ(row.operand2, c.operand2);
-  EXPECT_EQ(row.operand2Kind, c.kind);
+  EXPECT_EQ(row.operand2Kind, nuvrasm_test::operandKindNamed(c.kind));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +239,7 @@ TEST(OperandResolver, O3LooksOnlyAtTheLastRowCarryingTheLabel) {
   // PRELOAD is no instruction, so its operand needs no program address.
   run = runPass(3, "PRELOAD s0, far\n" + repeated("RETURN", 256) + "far:\n");
   EXPECT_FALSE(run.sourceError);
-  EXPECT_EQ(run.assembly->lines.row(1).operand2Kind, "label");
+  EXPECT_EQ(run.assembly->lines.row(1).operand2Kind, OperandKind::Label);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "back_end_support.h"
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "memory_platform.h"
+#include "assembler/app/driver.h"
+#include "assembler/app/exit_status.h"
+#include "assembler/app/failure_reporter.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {

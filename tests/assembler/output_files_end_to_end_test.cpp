@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "back_end_support.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "posix_platform.h"
+#include "assembler/posix/posix_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "fatal_error.h"
+#include "assembler/platform/fatal_error.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvrasm {
@@ -25,10 +25,9 @@ std::pair<FailureKind, int> failureOf(const std::function<void()>& call) {
   return {FailureKind::OutOfLimits, -1};
 }
 
-const std::pair<FailureKind, int> kMissingFile{FailureKind::FileNotFound, 53};
 std::pair<FailureKind, int> unexpected(int code) { return {FailureKind::Unexpected, code}; }
 
-TEST(PosixPlatform, ReadsEveryByteAcrossBufferRefills) {
+TEST(PosixPlatform, ReadsEveryByteInBlocks) {
   ScopedTempDir dir;
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256));
@@ -36,33 +35,10 @@ TEST(PosixPlatform, ReadsEveryByteAcrossBufferRefills) {
   PosixPlatform platform;
   auto file = platform.openInput((dir.path() / "big.nvx").string());
   std::string read;
-  for (int byte = file->readByte(); byte >= 0; byte = file->readByte()) read.push_back(static_cast<char>(byte));
+  char block[4096];
+  for (std::size_t count; (count = file->read(block, sizeof block)) > 0;) read.append(block, count);
   EXPECT_EQ(read, bytes);
-  EXPECT_EQ(file->readByte(), -1);
-}
-
-TEST(PosixPlatform, OpeningInputsFailsWithTheRightKind) {
-  ScopedTempDir dir;
-  dir.write("plain.nvx", "RETURN\n");
-  std::filesystem::create_directory(dir.path() / "folder.nvx");
-  PosixPlatform platform;
-  const auto open = [&](const std::string& name) {
-    return [&platform, path = (dir.path() / name).string()] { platform.openInput(path); };
-  };
-  EXPECT_EQ(failureOf(open("missing.nvx")), kMissingFile);
-  EXPECT_EQ(failureOf(open("nodir/missing.nvx")), unexpected(76));
-  EXPECT_EQ(failureOf(open("plain.nvx/inside.nvx")), unexpected(76));
-  EXPECT_EQ(failureOf(open("folder.nvx")), unexpected(75));
-  EXPECT_EQ(failureOf(open(std::string(300, 'n') + ".nvx")), unexpected(64));
-}
-
-TEST(PosixPlatform, ExistsSeesFilesAndDirectories) {
-  ScopedTempDir dir;
-  dir.write("plain.nvx", "");
-  PosixPlatform platform;
-  EXPECT_TRUE(platform.exists((dir.path() / "plain.nvx").string()));
-  EXPECT_TRUE(platform.exists(dir.path().string()));
-  EXPECT_FALSE(platform.exists((dir.path() / "Plain.nvx").string()));
+  EXPECT_EQ(file->read(block, sizeof block), 0u);
 }
 
 TEST(PosixPlatform, OutputsAreCreatedAnewAndKeepEveryByte) {

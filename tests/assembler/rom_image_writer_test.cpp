@@ -1,10 +1,10 @@
-#include "rom_image_writer.h"
+#include "assembler/output/rom_image_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "assembly_log_writer.h"
-#include "back_end_support.h"
-#include "memory_platform.h"
+#include "assembler/output/assembly_log_writer.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm_test {
 namespace {

@@ -1,8 +1,10 @@
-#include "source_reader.h"
+#include "assembler/passes/source_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "common/text/line_bound.h"
+#include "tests/assembler/assembler_test_support.h"
+#include "tests/assembler/row_text.h"
 
 namespace nuvrasm {
 namespace {
@@ -29,7 +31,7 @@ TEST_P(LineEnds, GiveTheSameRowsAndEcho) {
   ASSERT_EQ(table.rows(), 3u);
   EXPECT_EQ(table.row(1).comment, " one");
   EXPECT_EQ(table.row(2).label, "two");
-  EXPECT_EQ(table.row(2).keyword, "RETURN");
+  EXPECT_EQ(table.row(2).keyword, Keyword::Return);
   EXPECT_EQ(table.row(3).comment, " three");
 }
 
@@ -49,7 +51,7 @@ TEST(SourceReader, BlankOnlyLineIsARowAndEchoedAsIs) {
   EXPECT_EQ(run.console, lines({" ", "\t"}));
   ASSERT_EQ(run.assembly->lines.rows(), 2u);
   EXPECT_EQ(run.assembly->lines.row(1).comment, "");
-  EXPECT_EQ(run.assembly->lines.row(1).keyword, "");
+  EXPECT_EQ(run.assembly->lines.row(1).keyword, Keyword::None);
 }
 
 TEST(SourceReader, BytesAboveAsciiAreOrdinaryCharacters) {
@@ -84,11 +86,11 @@ TEST(SourceReader, EmptySourceIsReadPastEnd) {
 }
 
 TEST(SourceReader, LineUpToTheBoundIsReadAndOneByteMoreIsOutOfMemory) {
-  std::string longest(kMaxLineBytes, 'x');
+  std::string longest(nuvra::kLineBound, 'x');
   longest[0] = ';';
   const auto run = runPass(1, longest + "\r\n");
   EXPECT_EQ(run.console, longest + "\n");
-  EXPECT_EQ(run.assembly->lines.row(1).comment.size(), kMaxLineBytes - 1);
+  EXPECT_EQ(run.assembly->lines.row(1).comment.size(), nuvra::kLineBound - 1);
 
   MemoryPlatform platform;
   platform.files["prog.nvx"] = std::string("; first\n") + longest + "x";
@@ -118,10 +120,10 @@ TEST_P(Splitting, FillsTheRowFields) {
   const SplitCase& c = GetParam();
   SourceLine row;
   MemoryPlatform platform;
-  EXPECT_FALSE(splitLine(c.line, row, "prog.nvx", platform));
+  EXPECT_EQ(splitLine(c.line, row, "prog.nvx", platform), PassOutcome::Clean);
   EXPECT_EQ(platform.console, "");
   EXPECT_EQ(row.label, c.label);
-  EXPECT_EQ(row.keyword, c.keyword);
+  EXPECT_EQ(row.keyword, nuvrasm_test::keywordNamed(c.keyword));
   EXPECT_EQ(row.operand1, c.operand1);
   EXPECT_EQ(row.operand2, c.operand2);
   EXPECT_EQ(row.comment, c.comment);

@@ -1,8 +1,9 @@
-#include "syntax_checker.h"
+#include "assembler/passes/syntax_checker.h"
 
 #include <gtest/gtest.h>
 
-#include "assembler_test_support.h"
+#include "tests/assembler/assembler_test_support.h"
+#include "tests/assembler/row_text.h"
 
 namespace nuvrasm {
 namespace {
@@ -28,7 +29,7 @@ TEST_P(AcceptedForms, FillKeywordAndOperands) {
   EXPECT_FALSE(run.sourceError);
   EXPECT_EQ(run.console, c.line + "\n");
   const SourceLine& row = run.assembly->lines.row(1);
-  EXPECT_EQ(row.keyword, c.keyword);
+  EXPECT_EQ(row.keyword, nuvrasm_test::keywordNamed(c.keyword));
   EXPECT_EQ(row.operand1, c.operand1);
   EXPECT_EQ(row.operand2, c.operand2);
 }
@@ -177,20 +178,10 @@ TEST(Keywords, MnemonicsAreTheTwentySixInstructions) {
   for (const char* mnemonic : {"JUMP", "CALL",  "RETURNI", "RETURN", "LOAD",  "AND",    "OR",     "XOR",    "ADDCY",
                                "ADD",  "SUBCY", "SUB",     "SL0",    "SL1",   "SLX",    "SLA",    "RL",     "SR0",
                                "SR1",  "SRX",   "SRA",     "RR",     "INPUT", "OUTPUT", "ENABLE", "DISABLE"}) {
-    EXPECT_TRUE(isMnemonic(mnemonic)) << mnemonic;
+    EXPECT_TRUE(isMnemonic(nuvrasm_test::keywordNamed(mnemonic))) << mnemonic;
   }
   for (const char* other : {"", "ADDRESS", "CONSTANT", "PRELOAD", "load", "NOP"}) {
-    EXPECT_FALSE(isMnemonic(other)) << other;
-  }
-}
-
-// Only the whole text counts: a text that only begins with a keyword, or that a keyword only
-// begins with, is no mnemonic, nor is a keyword followed by a NUL byte.
-TEST(Keywords, TextsThatOnlyOverlapAKeywordAreNoMnemonics) {
-  for (const std::string_view text :
-       {std::string_view("SUBC"), std::string_view("SUBCYX"), std::string_view("OR\0", 3), std::string_view("RETURNIX"),
-        std::string_view("DISABLED_INTERRUPTS_LONG"), std::string_view("R"), std::string_view(" ADD")}) {
-    EXPECT_FALSE(isMnemonic(text)) << text;
+    EXPECT_FALSE(isMnemonic(nuvrasm_test::keywordNamed(other))) << other;
   }
 }
 

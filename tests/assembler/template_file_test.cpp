@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "back_end_support.h"
-#include "edif_writer.h"
-#include "memory_platform.h"
+#include "assembler/output/edif_writer.h"
+#include "assembler/testing/memory_platform.h"
+#include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {
 namespace {

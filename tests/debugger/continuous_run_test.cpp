@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
-#include "execution_loop.h"
+#include "debugger/app/execution_loop.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
-#include "fatal_error.h"
-#include "scripted_platform.h"
 
 namespace nuvradbg {
 namespace {
@@ -18,14 +16,14 @@ using namespace nuvra_test::dbg;
 // Raises its keyboard hint once the first progress dot has been written.
 class HintAfterFirstDot : public ScriptedPlatform {
  public:
-  HintAfterFirstDot() { keyHint_ = &hint_; }
+  HintAfterFirstDot() { useKeyHint(hint_); }
   void write(std::string_view text) override {
     if (text == ".") hint_ = 1;
     ScriptedPlatform::write(text);
   }
 
  private:
-  volatile std::sig_atomic_t hint_ = 0;
+  KeyHint hint_{0};
 };
 
 ProgramMemory program(std::initializer_list<const char*> words) {

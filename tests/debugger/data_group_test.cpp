@@ -5,6 +5,8 @@
 namespace nuvradbg {
 namespace {
 
+using isa_test::bitText;
+using isa_test::bitValue;
 using isa_test::expectSameState;
 using isa_test::stateAt;
 using isa_test::step;

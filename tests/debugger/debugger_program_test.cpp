@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "debugger/machine/instruction_set.h"
 #include "expected_dialogue.h"
-#include "instruction_set.h"
 #include "process_runner.h"
 #include "scoped_temp_dir.h"
 

@@ -1,11 +1,11 @@
-#include "driver.h"
+#include "debugger/app/driver.h"
 
 #include <gtest/gtest.h>
 
-#include "exit_status.h"
+#include "debugger/app/failure_reporter.h"
+#include "debugger/session/exit_status.h"
+#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
-#include "failure_reporter.h"
-#include "scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

@@ -1,10 +1,10 @@
-#include "execution_loop.h"
+#include "debugger/app/execution_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "debugger/machine/instruction_set.h"
+#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
-#include "instruction_set.h"
-#include "scripted_platform.h"
 
 namespace nuvradbg {
 namespace {
@@ -144,14 +144,8 @@ TEST_F(Loop, NextAddressOutsideTheProgramIsOutOfLimits) {
   }
 }
 
-// Key I hands over to the forced interrupt; with INTERRUPT_ENABLED 0 that only refuses, once
-// the interrupt group is plugged in.
-std::string refusedInterrupt() {
-  MachineState probe;
-  ScriptedPlatform console;
-  forceInterrupt(probe, console);
-  return console.console().empty() ? "" : lines({"", "", "**** Interrupt not possible ****"});
-}
+// Key I hands over to the forced interrupt; with INTERRUPT_ENABLED 0 that only refuses.
+std::string refusedInterrupt() { return lines({"", "", "**** Interrupt not possible ****"}); }
 
 TEST_F(Loop, InterruptKeyInEitherModeReturnsToSingleStep) {
   platform.typeKeys("i");
@@ -164,14 +158,14 @@ TEST_F(Loop, InterruptKeyInEitherModeReturnsToSingleStep) {
 // once the first dot has been written sees its waiting key at the very next step.
 class HintedPlatform : public ScriptedPlatform {
  public:
-  HintedPlatform() { keyHint_ = &hint_; }
+  HintedPlatform() { useKeyHint(hint_); }
   void write(std::string_view text) override {
     if (text == ".") hint_ = 1;
     ScriptedPlatform::write(text);
   }
 
  private:
-  volatile std::sig_atomic_t hint_ = 0;
+  KeyHint hint_{0};
 };
 
 TEST(LoopWithKeyHint, GlancesOnlyWhileAKeyMayBeWaiting) {

@@ -1,9 +1,9 @@
-#include "failure_reporter.h"
+#include "debugger/app/failure_reporter.h"
 
 #include <gtest/gtest.h>
 
+#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
-#include "scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

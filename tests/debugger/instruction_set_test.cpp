@@ -1,8 +1,8 @@
-#include "instruction_set.h"
+#include "debugger/machine/instruction_set.h"
 
 #include <gtest/gtest.h>
 
-#include "digit_lookup.h"
+#include "debugger/machine/digit_lookup.h"
 #include "isa_test_support.h"
 
 namespace nuvradbg {
@@ -13,61 +13,60 @@ using isa_test::str;
 struct Claim {
   const char* word;
   Operation operation;
-  Group group;
   const char* text;
 };
 
 // One word for every row of the dispatch table, in its order, with the text it shows.
 const Claim kEveryRow[] = {
-    {"8123", Operation::Jump, Group::Flow, "JUMP 23"},
-    {"913F", Operation::JumpZ, Group::Flow, "JUMP Z,3F"},
-    {"953F", Operation::JumpNZ, Group::Flow, "JUMP NZ,3F"},
-    {"99A0", Operation::JumpC, Group::Flow, "JUMP C,A0"},
-    {"9D2F", Operation::JumpNC, Group::Flow, "JUMP NC,2F"},
-    {"8305", Operation::Call, Group::Flow, "CALL 05"},
-    {"9340", Operation::CallZ, Group::Flow, "CALL Z,40"},
-    {"9741", Operation::CallNZ, Group::Flow, "CALL NZ,41"},
-    {"9B42", Operation::CallC, Group::Flow, "CALL C,42"},
-    {"9F43", Operation::CallNC, Group::Flow, "CALL NC,43"},
-    {"8080", Operation::Return, Group::Flow, "RETURN"},
-    {"9080", Operation::ReturnZ, Group::Flow, "RETURN Z"},
-    {"9480", Operation::ReturnNZ, Group::Flow, "RETURN NZ"},
-    {"9880", Operation::ReturnC, Group::Flow, "RETURN C"},
-    {"9C80", Operation::ReturnNC, Group::Flow, "RETURN NC"},
-    {"0A05", Operation::LoadConstant, Group::Data, "LOAD sA,05"},
-    {"C3A0", Operation::LoadRegister, Group::Data, "LOAD s3,sA"},
-    {"1F0F", Operation::AndConstant, Group::Data, "AND sF,0F"},
-    {"C011", Operation::AndRegister, Group::Data, "AND s0,s1"},
-    {"2280", Operation::OrConstant, Group::Data, "OR s2,80"},
-    {"C232", Operation::OrRegister, Group::Data, "OR s2,s3"},
-    {"30FF", Operation::XorConstant, Group::Data, "XOR s0,FF"},
-    {"C223", Operation::XorRegister, Group::Data, "XOR s2,s2"},
-    {"4001", Operation::AddConstant, Group::Data, "ADD s0,01"},
-    {"C3F4", Operation::AddRegister, Group::Data, "ADD s3,sF"},
-    {"51C0", Operation::AddCarryConstant, Group::Data, "ADDCY s1,C0"},
-    {"C125", Operation::AddCarryRegister, Group::Data, "ADDCY s1,s2"},
-    {"623C", Operation::SubConstant, Group::Data, "SUB s2,3C"},
-    {"C456", Operation::SubRegister, Group::Data, "SUB s4,s5"},
-    {"701C", Operation::SubCarryConstant, Group::Data, "SUBCY s0,1C"},
-    {"CEF7", Operation::SubCarryRegister, Group::Data, "SUBCY sE,sF"},
-    {"D30E", Operation::ShiftRight0, Group::Shift, "SR0 s3"},
-    {"D00F", Operation::ShiftRight1, Group::Shift, "SR1 s0"},
-    {"D10A", Operation::ShiftRightX, Group::Shift, "SRX s1"},
-    {"D508", Operation::ShiftRightA, Group::Shift, "SRA s5"},
-    {"D60C", Operation::RotateRight, Group::Shift, "RR s6"},
-    {"D706", Operation::ShiftLeft0, Group::Shift, "SL0 s7"},
-    {"D807", Operation::ShiftLeft1, Group::Shift, "SL1 s8"},
-    {"D904", Operation::ShiftLeftX, Group::Shift, "SLX s9"},
-    {"D500", Operation::ShiftLeftA, Group::Shift, "SLA s5"},
-    {"DB02", Operation::RotateLeft, Group::Shift, "RL sB"},
-    {"E34F", Operation::OutputPort, Group::Port, "OUTPUT s3,4F"},
-    {"F010", Operation::OutputIndirect, Group::Port, "OUTPUT s0,(s1)"},
-    {"A14F", Operation::InputPort, Group::Port, "INPUT s1,4F"},
-    {"B1E0", Operation::InputIndirect, Group::Port, "INPUT s1,(sE)"},
-    {"8030", Operation::EnableInterrupt, Group::Interrupt, "ENABLE INTERRUPT"},
-    {"8010", Operation::DisableInterrupt, Group::Interrupt, "DISABLE INTERRUPT"},
-    {"80F0", Operation::ReturnInterruptEnable, Group::Interrupt, "RETURNI ENABLE"},
-    {"80D0", Operation::ReturnInterruptDisable, Group::Interrupt, "RETURNI DISABLE"},
+    {"8123", Operation::Jump, "JUMP 23"},
+    {"913F", Operation::JumpZ, "JUMP Z,3F"},
+    {"953F", Operation::JumpNZ, "JUMP NZ,3F"},
+    {"99A0", Operation::JumpC, "JUMP C,A0"},
+    {"9D2F", Operation::JumpNC, "JUMP NC,2F"},
+    {"8305", Operation::Call, "CALL 05"},
+    {"9340", Operation::CallZ, "CALL Z,40"},
+    {"9741", Operation::CallNZ, "CALL NZ,41"},
+    {"9B42", Operation::CallC, "CALL C,42"},
+    {"9F43", Operation::CallNC, "CALL NC,43"},
+    {"8080", Operation::Return, "RETURN"},
+    {"9080", Operation::ReturnZ, "RETURN Z"},
+    {"9480", Operation::ReturnNZ, "RETURN NZ"},
+    {"9880", Operation::ReturnC, "RETURN C"},
+    {"9C80", Operation::ReturnNC, "RETURN NC"},
+    {"0A05", Operation::LoadConstant, "LOAD sA,05"},
+    {"C3A0", Operation::LoadRegister, "LOAD s3,sA"},
+    {"1F0F", Operation::AndConstant, "AND sF,0F"},
+    {"C011", Operation::AndRegister, "AND s0,s1"},
+    {"2280", Operation::OrConstant, "OR s2,80"},
+    {"C232", Operation::OrRegister, "OR s2,s3"},
+    {"30FF", Operation::XorConstant, "XOR s0,FF"},
+    {"C223", Operation::XorRegister, "XOR s2,s2"},
+    {"4001", Operation::AddConstant, "ADD s0,01"},
+    {"C3F4", Operation::AddRegister, "ADD s3,sF"},
+    {"51C0", Operation::AddCarryConstant, "ADDCY s1,C0"},
+    {"C125", Operation::AddCarryRegister, "ADDCY s1,s2"},
+    {"623C", Operation::SubConstant, "SUB s2,3C"},
+    {"C456", Operation::SubRegister, "SUB s4,s5"},
+    {"701C", Operation::SubCarryConstant, "SUBCY s0,1C"},
+    {"CEF7", Operation::SubCarryRegister, "SUBCY sE,sF"},
+    {"D30E", Operation::ShiftRight0, "SR0 s3"},
+    {"D00F", Operation::ShiftRight1, "SR1 s0"},
+    {"D10A", Operation::ShiftRightX, "SRX s1"},
+    {"D508", Operation::ShiftRightA, "SRA s5"},
+    {"D60C", Operation::RotateRight, "RR s6"},
+    {"D706", Operation::ShiftLeft0, "SL0 s7"},
+    {"D807", Operation::ShiftLeft1, "SL1 s8"},
+    {"D904", Operation::ShiftLeftX, "SLX s9"},
+    {"D500", Operation::ShiftLeftA, "SLA s5"},
+    {"DB02", Operation::RotateLeft, "RL sB"},
+    {"E34F", Operation::OutputPort, "OUTPUT s3,4F"},
+    {"F010", Operation::OutputIndirect, "OUTPUT s0,(s1)"},
+    {"A14F", Operation::InputPort, "INPUT s1,4F"},
+    {"B1E0", Operation::InputIndirect, "INPUT s1,(sE)"},
+    {"8030", Operation::EnableInterrupt, "ENABLE INTERRUPT"},
+    {"8010", Operation::DisableInterrupt, "DISABLE INTERRUPT"},
+    {"80F0", Operation::ReturnInterruptEnable, "RETURNI ENABLE"},
+    {"80D0", Operation::ReturnInterruptDisable, "RETURNI DISABLE"},
 };
 
 TEST(DispatchTable, EveryRowIsClaimedByItsGroupWithItsText) {
@@ -75,7 +74,6 @@ TEST(DispatchTable, EveryRowIsClaimedByItsGroupWithItsText) {
     const InstructionWord word = InstructionWord::from(row.word);
     const DecodedWord decoded = decode(word);
     EXPECT_EQ(decoded.operation, row.operation) << row.word;
-    EXPECT_EQ(groupOf(decoded.operation), row.group) << row.word;
     EXPECT_FALSE(decoded.registerOutOfLimits) << row.word;
     EXPECT_EQ(instructionText(word), row.text) << row.word;
   }
@@ -87,7 +85,6 @@ TEST(DispatchTable, WordsThatPassNoTestAreUnclaimed) {
     EXPECT_EQ(decode(InstructionWord::from(word)).operation, Operation::Unclaimed) << word;
     EXPECT_EQ(instructionText(InstructionWord::from(word)), "") << word;
   }
-  EXPECT_EQ(groupOf(Operation::Unclaimed), Group::None);
 }
 
 TEST(DispatchTable, FieldsAreTakenOnceAtLoad) {

@@ -1,44 +1,77 @@
 #pragma once
-// Shared by the instruction group tests: a console and keyboard in memory, one step run the
-// way the execution loop runs it, and a comparison of whole machine states.
+// Shared by the instruction group tests: a console and port replies in memory, one step run
+// the way a session runs it, and a comparison of whole machine states.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "instruction_set.h"
+#include "debugger/machine/instruction_set.h"
+#include "debugger/session/key_commands.h"
+#include "debugger/session/port_dialogue.h"
 
 namespace nuvradbg::isa_test {
 
-// Console output collected as text; port replies served from a script. Reading a reply ends
-// the prompt line, as the real platform does.
-class ConsoleScript : public Platform {
- public:
+// Console output collected as text; port replies served from a script, each ending the prompt
+// line as a reply read from a pipe does.
+struct ConsoleScript {
   std::string console;
   std::deque<std::string> replies;  // running out of them is the end of input
-
-  void write(std::string_view text) override { console += text; }
-  void writeDiagnostic(std::string_view) override {}
-  std::optional<std::string> waitKey() override { return std::nullopt; }
-  std::optional<std::string> pollKey() override { return std::nullopt; }
-  std::optional<std::string> readReply() override {
-    console += "\n";
-    if (replies.empty()) return std::nullopt;
-    std::string reply = replies.front();
-    replies.pop_front();
-    return reply;
-  }
-  bool exists(const std::string&) override { return false; }
-  std::unique_ptr<LineReader> openProgram(const std::string&) override { throw FatalError::fileNotFound(); }
 };
+
+// A claimed word carried out as a session carries it out: the machine's step, then the port
+// dialogue with the script's replies. The end of the replies at the prompt fails as there.
+inline void execute(const DecodedWord& decoded, MachineState& state, ConsoleScript& script) {
+  const PortOperation port = nuvradbg::execute(decoded, state);
+  if (port.kind == PortOperation::Kind::Output) writeOutputLine(port, script.console);
+  if (port.kind != PortOperation::Kind::Input) return;
+  writeInputRequest(state, port, script.console);
+  for (;;) {
+    script.console += "\n";
+    if (script.replies.empty()) throw inputEndedAtPrompt();
+    const std::string reply = script.replies.front();
+    script.replies.pop_front();
+    if (const std::optional<ByteText> value = takeReply(reply, script.console)) {
+      completeInput(port, *value, state);
+      return;
+    }
+  }
+}
+
+// Key I, as the session carries it out.
+inline void forceInterrupt(MachineState& state, ConsoleScript& script) { actOnKey(Key::I, state, script.console); }
+
+// The eight-character bit string of n (bit 7 first) and back, built as the rules spell them
+// out (successive subtraction of the weights 128, 64, ..., 1), for expected results worked out
+// independently of the groups.
+inline std::array<char, 8> bitText(int n) {
+  std::array<char, 8> bits{};
+  int weight = 128;
+  for (char& bit : bits) {
+    bit = n - weight >= 0 ? '1' : '0';
+    if (bit == '1') n -= weight;
+    weight /= 2;
+  }
+  return bits;
+}
+inline int bitValue(const std::array<char, 8>& bits) {
+  int value = 0;
+  int weight = 128;
+  for (char bit : bits) {
+    if (bit == '1') value += weight;
+    weight /= 2;
+  }
+  return value;
+}
 
 inline ByteText text2(std::string_view t) { return {t[0], t[1]}; }
 inline std::string str(ByteText t) { return {t.begin(), t.end()}; }
 
-// A state at the given address, as the loop leaves it before a fetch.
+// A state at the given address, as a step's end leaves it before the next fetch.
 inline MachineState stateAt(std::string_view address) {
   MachineState state;
   state.currentAddress = text2(address);
@@ -46,9 +79,9 @@ inline MachineState stateAt(std::string_view address) {
   return state;
 }
 
-// One step as the loop runs it: fetch (the word given), execute a claimed word, remember it
+// One step as a session runs it: fetch (the word given), execute a claimed word, remember it
 // for the instruction text.
-inline void step(MachineState& state, std::string_view word, Platform& platform) {
+inline void step(MachineState& state, std::string_view word, ConsoleScript& platform) {
   state.instruction = InstructionWord::from(word);
   const DecodedWord decoded = decode(state.instruction);
   if (decoded.operation == Operation::Unclaimed) return;

@@ -1,8 +1,10 @@
-#include "machine_state.h"
+#include "debugger/machine/machine_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "isa_test_support.h"
 
 namespace nuvradbg {
 namespace {
@@ -20,10 +22,12 @@ TEST(Conversions, HexValueUsesTheDigitTableAndValuesOtherCharactersZero) {
   EXPECT_EQ(hexValue(ByteText{'0', 'A'}), 10);
   EXPECT_EQ(hexValue(ByteText{'a', 'b'}), 0);  // lower case is not in the table
   EXPECT_EQ(hexValue(ByteText{'z', '7'}), 7);
-  EXPECT_EQ(hexValue(std::string_view("81A3")), 0x83);  // first and last character only
 }
 
+// The bit strings that the group tests work their expected results out with.
 TEST(Conversions, BitTextAndBitValue) {
+  using isa_test::bitText;
+  using isa_test::bitValue;
   EXPECT_EQ(str(bitText(165)), "10100101");
   EXPECT_EQ(str(bitText(0)), "00000000");
   EXPECT_EQ(str(bitText(255)), "11111111");

@@ -1,6 +1,6 @@
 // The real platform on pipes and files handed in as its descriptors, in this process.
 
-#include "posix_platform.h"
+#include "debugger/posix/posix_platform.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "fatal_error.h"
+#include "debugger/machine/fatal_error.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvradbg {
@@ -328,6 +328,42 @@ TEST_F(TerminalPlatform, KeysComeWithoutEnterOrEcho) {
   type("\x04");  // Ctrl-D at a key wait is an ordinary key
   EXPECT_EQ(platform->waitKey(), "\x04");
   EXPECT_EQ(echoed(), "");
+}
+
+// Half a second between two keys, far more than the 50 ms within which a key sequence must go
+// on, so that no load on the machine can join them.
+constexpr auto kPauseBetweenKeys = std::chrono::milliseconds(500);
+
+TEST_F(TerminalPlatform, ASequenceWhoseNextByteIsLateEndsThereAndTheKeyAfterItActs) {
+  for (const std::string start : {"\x1b", "\x1b[", "\x1bO", "\x1b[1;"}) {
+    SCOPED_TRACE(start.substr(1));
+    type(start);
+    std::thread typist([&] {
+      std::this_thread::sleep_for(kPauseBetweenKeys);
+      type("X");
+    });
+    const std::optional<std::string> first = platform->waitKey();
+    typist.join();
+    ASSERT_EQ(first, start);
+    EXPECT_EQ(platform->waitKey(), "X");
+  }
+}
+
+TEST_F(TerminalPlatform, AGlanceHoldsALoneEscUntilItsTimeIsUpAndDoesNotWaitForIt) {
+  const auto signalled = [this] {
+    for (int i = 0; i < 1000 && !platform->keyMayBeWaiting(); ++i) ::usleep(1000);
+    return platform->keyMayBeWaiting();
+  };
+  type("\x1b");
+  ASSERT_TRUE(signalled());
+  EXPECT_EQ(platform->pollKey(), std::nullopt) << "its next byte may still come";
+  EXPECT_TRUE(platform->keyMayBeWaiting()) << "the glances go on, to end it in time";
+  std::this_thread::sleep_for(kPauseBetweenKeys);
+  EXPECT_EQ(platform->pollKey(), "\x1b");
+  EXPECT_FALSE(platform->keyMayBeWaiting());
+  type("S");
+  ASSERT_TRUE(signalled());
+  EXPECT_EQ(platform->pollKey(), "S");
 }
 
 TEST_F(TerminalPlatform, ReplyIsAnEditedLineWithEchoThenKeysAgain) {

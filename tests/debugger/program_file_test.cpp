@@ -1,4 +1,4 @@
-#include "program_file.h"
+#include "debugger/posix/program_file.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fatal_error.h"
-#include "input_buffer.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/posix/input_buffer.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvradbg {

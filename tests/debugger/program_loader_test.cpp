@@ -1,11 +1,11 @@
-#include "program_loader.h"
+#include "debugger/machine/program_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
-#include "scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

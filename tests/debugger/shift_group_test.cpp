@@ -7,6 +7,8 @@
 namespace nuvradbg {
 namespace {
 
+using isa_test::bitText;
+using isa_test::bitValue;
 using isa_test::expectSameState;
 using isa_test::stateAt;
 using isa_test::step;
@@ -47,7 +49,7 @@ const Case kCases[] = {
 TEST(ShiftGroup, EdgeCasesChangeOnlyTheRegisterTheFlagsAndNextAddress) {
   for (const Case& c : kCases) {
     MachineState state = stateAt("41");
-    const int x = digitPosition(c.word[1]);
+    const int x = nuvra::hexDigitPosition(c.word[1]);
     state.registers[x] = text2(c.before);
     state.registers[(x + 1) % 16] = text2("5A");
     state.carry = c.carry;

@@ -102,6 +102,21 @@ class TerminalSession : public ::testing::Test {
 
   void type(const std::string& keys) { ASSERT_EQ(::write(master, keys.data(), keys.size()), (ssize_t)keys.size()); }
 
+  // Half a second between two keys: far more than the 50 ms within which a key sequence must
+  // go on, so that no load on the machine can join them. The screen is read meanwhile, as a
+  // terminal reads it, so that the debugger is not held up in a write and finds both keys
+  // waiting together.
+  void pauseBetweenKeys() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd entry{master, POLLIN, 0};
+      if (::poll(&entry, 1, 20) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = ::read(master, chunk, sizeof chunk);
+      if (got > 0) screen.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
   // The exit status as a shell reports it: 128 + signal for a process a signal ended.
   int exitStatus() {
     int status = 0;
@@ -157,6 +172,28 @@ TEST_F(TerminalSession, CtrlCInContinuousModeGivesTheTerminalBackToo) {
   type(std::string(1, static_cast<char>(before.c_cc[VINTR])));
   EXPECT_EQ(exitStatus(), 130);
   EXPECT_TRUE(sameSettings(settingsNow(), before));
+}
+
+TEST_F(TerminalSession, ALoneEscIsAKeyOfItsOwnSoTheKeyAfterItActs) {
+  ASSERT_TRUE(waitForScreen("INTERRUPT_ENABLED = 0")) << screen;
+  type("\x1b");
+  pauseBetweenKeys();
+  type("x");
+  ASSERT_TRUE(waitForScreen("NUVRADBG complete.")) << screen;
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(TerminalSession, EscThenSInContinuousModeReturnsToSingleSteps) {
+  ASSERT_TRUE(waitForScreen("INTERRUPT_ENABLED = 0")) << screen;
+  type("p");
+  ASSERT_TRUE(waitForScreen("..........")) << screen;
+  type("\x1b");
+  pauseBetweenKeys();
+  type("s");
+  ASSERT_TRUE(waitForScreen("INTERRUPT_ENABLED = 0", 2)) << "S ends continuous mode with a step shown";
+  type("x");
+  ASSERT_TRUE(waitForScreen("NUVRADBG complete.")) << screen;
+  EXPECT_EQ(exitStatus(), 0);
 }
 
 }  // namespace

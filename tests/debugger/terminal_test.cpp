@@ -1,6 +1,6 @@
 // Key mode and its return, on a pseudo-terminal and a pipe opened by the test itself.
 
-#include "terminal.h"
+#include "debugger/posix/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

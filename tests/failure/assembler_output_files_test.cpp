@@ -178,6 +178,46 @@ TEST(AssemblerOutputFiles, ALinkedOutputIsReplacedBehindItsLinkWithItsPermission
   EXPECT_EQ(hiddenNamesIn(dir.path() / "roms"), std::vector<std::string>{});
 }
 
+TEST(AssemblerOutputFiles, ALinkToStandardOutputWritesIntoThePipeBehindIt) {
+  ScopedTempDir dir;
+  prepare(dir, false);
+  fs::create_symlink("/dev/stdout", dir.path() / "prog.hex");
+  const RunResult result = runIn(dir.path(), {"prog"});
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  // The records stand between the console lines, and the console is whole around them.
+  const std::string records = reference().dir.read("prog.hex");
+  const std::size_t at = result.out.find(records);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  std::string console = result.out;
+  console.erase(at, records.size());
+  EXPECT_EQ(console, runIn(reference().dir.path(), {"prog"}).out);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "prog.hex"));
+  EXPECT_EQ(hiddenNamesIn(dir.path()), std::vector<std::string>{});
+}
+
+TEST(AssemblerOutputFiles, AReplacedFileKeepsItsGroupForAMemberWhoCannotKeepItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as nobody with a group of its choosing";
+  ScopedTempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // so that nobody may enter it
+  const fs::path work = dir.path() / "work";
+  fs::create_directory(work);
+  dir.write("work/prog.nvx", kProgram);
+  dir.write("work/nuvrasm.dat", shippedTemplate());
+  dir.write("work/prog.coe", "old\n");
+  ASSERT_EQ(::chown((work / "prog.coe").c_str(), 0, 1234), 0);
+  ASSERT_EQ(::chmod((work / "prog.coe").c_str(), 0664), 0);
+  ASSERT_EQ(::chmod(work.c_str(), 0777), 0);
+  const RunResult result =
+      runIn(work, {"--reuid=65534", "--regid=65534", "--groups=1234", NUVRASM_BINARY, "prog"}, "/usr/bin/setpriv");
+  ASSERT_EQ(result.exitStatus, 0) << result.out;
+  struct stat status {};
+  ASSERT_EQ(::stat((work / "prog.coe").c_str(), &status), 0);
+  EXPECT_EQ(readFile(work / "prog.coe"), reference().dir.read("prog.coe"));
+  EXPECT_EQ(status.st_gid, 1234u) << "the group, which a member may give";
+  EXPECT_EQ(status.st_uid, 65534u) << "the owner, which only root may give";
+  EXPECT_EQ(status.st_mode & 07777, 0664u);
+}
+
 TEST(AssemblerOutputFiles, TwoRunsAtOnceInOneDirectoryEachLeaveWholeFiles) {
   const Assembled alpha(kEarlierProgram, "alpha");
   ScopedTempDir dir;

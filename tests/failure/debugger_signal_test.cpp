@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "built_programs.h"
+#include "process_runner.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
@@ -104,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(Waits, DebuggerSignal,
                                                       128 + SIGRTMIN},
                                            SignalCase{"sigsegv_at_key", "0A05", kStepShown, SIGSEGV, "", 128 + 11}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// `nuvradbg prog | head -c 10`: once the reader has gone, the next write ends the debugger by
+// SIGPIPE, as it ends every filter, without a word on standard error.
+TEST(DebuggerIntoAClosedPipe, EndsBySigpipeSilently) {
+  if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";
+  ScopedTempDir dir;
+  dir.write("prog.coe", coeFile("0A05"));
+  RunOptions options;
+  options.workingDirectory = dir.path();
+  // 5000 steps write far more than a pipe holds, so writes go on after head has ended.
+  const RunResult run = runProgram("/bin/bash",
+                                   {"-c",
+                                    "printf '%05000d' 0 | tr 0 S | \"$0\" prog 2>errors | head -c 10 >/dev/null; "
+                                    "echo \"status ${PIPESTATUS[2]}\"; cat errors",
+                                    kDebugger},
+                                   options);
+  EXPECT_EQ(run.out, "status 141\n");
+}
 
 TEST(DebuggerIgnoredSignal, ASignalTheParentIgnoredLeavesTheRunGoingOn) {
   if (kDebugger.empty()) GTEST_SKIP() << "nuvradbg is not built";

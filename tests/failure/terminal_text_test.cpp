@@ -1,6 +1,8 @@
 // Bytes from a program's files cannot drive the user's terminal: on a pseudo-terminal the
-// control bytes of a .coe word and of an echoed source line show as "?"; through a pipe, and in
-// the files written, every byte stays as it is.
+// control bytes of a .coe word and of an echoed source line show as "?", and so do C1 controls
+// and bytes that are no UTF-8 character, in file names too; well-formed UTF-8 shows where the
+// locale's character set is UTF-8. Through a pipe, and in the files written, every byte stays
+// as it is.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -46,6 +48,64 @@ TEST_F(ForeignBytes, ACoeWordShowsItsControlBytesAsQuestionMarksOnATerminal) {
   EXPECT_EQ(shellStatus(status), 0);
   EXPECT_NE(session.output().find("ADDRESS = 00    INSTRUCTION = ?[2J"), std::string::npos) << session.output();
   EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << session.output();
+}
+
+TEST_F(ForeignBytes, AC1ControlInACoeWordIsAQuestionMarkOnATerminalInEveryLocale) {
+  // 9B is CSI on an 8-bit terminal: "\x9b2J" would clear its screen.
+  dir_.write("csi.coe", coeFile("\x9b"
+                                "2J "));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    PtySession session(dir_, [&]() -> int {
+      ::setenv("LC_ALL", locale, 1);
+      PtySession::execute({kDebugger, "csi"});
+    });
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("INTERRUPT_ENABLED = 0")) << session.output();
+    session.type("X");
+    ASSERT_NE(session.wait(), -1) << session.output();
+    EXPECT_NE(session.output().find("ADDRESS = 00    INSTRUCTION = ?2J "), std::string::npos) << session.output();
+    EXPECT_EQ(session.output().find('\x9b'), std::string::npos);
+  }
+}
+
+TEST_F(ForeignBytes, WellFormedUtf8ShowsOnlyWhereTheCharacterSetIsUtf8) {
+  dir_.write("utf.nvx",
+             "LOAD s0, 01 ; caf\xc3\xa9 \xc2\x9b"
+             "2J \xff\nRETURN\n");
+  dir_.write("nuvrasm.dat", readFile(std::filesystem::path(NUVRA_SOURCE_DIR) / "data" / "nuvrasm.dat"));
+  const struct {
+    const char* locale;
+    std::string echo;
+  } cases[] = {
+      {"C.UTF-8", "\r\nLOAD s0, 01 ; caf\xc3\xa9 ?2J ?\r\n"},
+      {"C", "\r\nLOAD s0, 01 ; caf?? ??2J ?\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    PtySession session(dir_, [&]() -> int {
+      ::setenv("LC_ALL", c.locale, 1);
+      PtySession::execute({kAssembler, "utf"});
+    });
+    ASSERT_TRUE(session.started());
+    const int status = session.wait();
+    ASSERT_NE(status, -1) << session.output();
+    EXPECT_EQ(shellStatus(status), 0) << session.output();
+    EXPECT_NE(session.output().find(c.echo), std::string::npos) << session.output();
+  }
+}
+
+TEST_F(ForeignBytes, AFileNameShowsItsStrayBytesAsQuestionMarksInTheConsoleAndTheDiagnostics) {
+  PtySession session(dir_, kAssembler,
+                     {"\x9b"
+                      "2J"});
+  ASSERT_TRUE(session.started());
+  const int status = session.wait();
+  ASSERT_NE(status, -1) << session.output();
+  EXPECT_EQ(shellStatus(status), 1);
+  EXPECT_NE(session.output().find("nuvrasm: ?2j.nvx: No such file or directory\r\n"), std::string::npos)
+      << session.output();
+  EXPECT_EQ(session.output().find('\x9b'), std::string::npos) << session.output();
 }
 
 TEST_F(ForeignBytes, ACoeWordKeepsItsBytesThroughAPipe) {

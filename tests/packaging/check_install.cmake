@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: both
 # programs, the template, the manual pages (naming this prefix's paths), the examples with the
-# Verilog and VHDL ROM models, the Vim syntax and the bash completions (each tried in Vim and bash as
-# installed); that the installed assembler assembles an example in a directory holding the
+# Verilog and VHDL ROM models, the Vim syntax and compiler plugin and the bash completions
+# (each tried in Vim and bash as installed); that the installed assembler assembles an example in a directory holding the
 # installed template and the installed debugger runs its key script; that the installed
 # assembler, and the one unpacked from the package, takes a template of the current directory
 # first and else finds its own installed one; and that `cpack -G DEB` builds a package of
@@ -32,8 +32,9 @@ set(installed
     share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
     share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
+    share/doc/nuvra/examples/fpga/rom_leds.v share/doc/nuvra/examples/fpga/ice40_hx8k_breakout.pcf
     share/vim/vimfiles/syntax/nvx.vim
-    share/vim/vimfiles/ftdetect/nvx.vim share/bash-completion/completions/nuvrasm
+    share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg)
 
 # The paths that the manual pages of an installation under `root` name, and the version.
@@ -67,6 +68,11 @@ endforeach()
 expect_pages_name(${prefix} ${prefix}/share/man/man1)
 run("the installed Vim syntax" bash ${SOURCE_DIR}/tests/editors/vim_syntax.sh ${prefix}/share/vim/vimfiles
     ${WORK_DIR}/vim)
+find_program(VIM vim)
+if(VIM)
+  run("the installed Vim compiler plugin with the installed nuvrasm" bash ${SOURCE_DIR}/tests/editors/vim_compiler.sh
+      ${prefix}/share/vim/vimfiles ${prefix}/bin ${WORK_DIR}/vim_compiler)
+endif()
 run("the installed bash completions" bash ${SOURCE_DIR}/tests/completion/bash_completion.sh
     ${prefix}/share/bash-completion/completions ${WORK_DIR}/completion)
 

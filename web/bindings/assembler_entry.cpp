@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "assembly.h"
-#include "driver.h"
-#include "exit_status.h"
-#include "failure_reporter.h"
-#include "fatal_error.h"
-#include "memory_platform.h"
-#include "source_text.h"
+#include "assembler/app/driver.h"
+#include "assembler/app/exit_status.h"
+#include "assembler/app/failure_reporter.h"
+#include "assembler/passes/assembly.h"
+#include "assembler/platform/fatal_error.h"
+#include "assembler/testing/memory_platform.h"
+#include "common/files/input_name.h"
+#include "common/text/command_tail.h"
 #include "web/bindings/exchange.h"
 #include "web/bindings/template_data.h"
 
@@ -64,9 +65,7 @@ int runAsTheProgram(const std::string& tail, Assembly& assembly, RecordingPlatfo
 // The file a user would have made for this command tail: the name as typed, ".nvx" added unless
 // it ends so already.
 std::string sourceFileName(const std::string& tail) {
-  std::string name = nuvrasm::commandTail({tail});
-  if (!nuvrasm::lowerCase(name).ends_with(".nvx")) name.append(".nvx");
-  return name;
+  return nuvra::withExtension(nuvra::commandTail({tail}), ".nvx");
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "assembler/app/driver.h"
+
+#include <utility>
+
+#include "assembler/app/exit_status.h"
+#include "assembler/output/assembly_log_writer.h"
+#include "assembler/output/edif_writer.h"
+#include "assembler/output/formatted_source_writer.h"
+#include "assembler/output/rom_image_writer.h"
+#include "assembler/passes/address_assigner.h"
+#include "assembler/passes/error_block.h"
+#include "assembler/passes/operand_resolver.h"
+#include "assembler/passes/source_reader.h"
+#include "common/files/input_name.h"
+#include "common/text/command_tail.h"
+
+namespace nuvrasm {
+namespace {
+
+constexpr std::string_view kBanner = "NUVRASM - Assembler for the NUVRA processor - version 1.00";
+constexpr std::string_view kExtension = ".nvx";
+
+constexpr std::string_view kUsage =
+    "  Program usage....\n"
+    "\n"
+    "  nuvrasm <filename>[.nvx]\n"
+    "\n"
+    "    where\n"
+    "\n"
+    "      <filename> should be 8 alpha-numerical characters or less.\n"
+    "      [.nvx] file extention is optional on command line but must\n"
+    "      be used to specify the file type.";
+
+constexpr std::string_view kCompletion = "NUVRASM complete.";
+
+// The answer to a tail of exactly --help: how to call the program and where to read on.
+constexpr std::string_view kHelp =
+    "Usage: nuvrasm FILE[.nvx]\n"
+    "       nuvrasm --help | --version\n"
+    "\n"
+    "Assemble the NVX source FILE.nvx for the NUVRA processor into format.nvx,\n"
+    "FILE.log and the ROM images FILE.coe, FILE.hex and FILE.edn, written into\n"
+    "the current directory.\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version line and exit\n"
+    "\n"
+    "The language, the files and the messages: man nuvrasm";
+
+PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.platform); }
+
+PassOutcome runAddressAssigner(PassContext& context) {
+  context.source.reset();  // the source is closed before pass 2 is announced
+  return assignAddresses(context.assembly, context.platform);
+}
+
+PassOutcome runOperandResolver(PassContext& context) { return resolveOperands(context.assembly, context.platform); }
+
+// The source is known by its lower-case name; a file that exists only under the name as typed
+// is opened instead, so names with capitals work on a case-sensitive file system.
+std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly, Platform& platform) {
+  nuvra::InputName name = nuvra::resolveInputName(
+      tail, kExtension, [&](const std::string& candidate) { return platform.exists(candidate); });
+  assembly.sourceName = std::move(name.known);
+  // The outputs go into the current directory, named after the last component only.
+  const std::size_t nameStart = assembly.sourceName.find_last_of('/') + 1;
+  assembly.baseName = assembly.sourceName.substr(nameStart, assembly.sourceName.size() - kExtension.size() - nameStart);
+  assembly.openedName = std::move(name.opened);
+  return platform.openInput(assembly.openedName);
+}
+
+void announce(const PassStep& step, const Assembly& assembly, Platform& platform) {
+  if (step.emptyLineBefore) platform.writeLine("");
+  for (const PassLine& line : step.announcement) {
+    if (line.fileSuffix.empty()) {
+      platform.writeLine(line.text);
+    } else {
+      platform.writeLine(std::string(line.text) + assembly.baseName + std::string(line.fileSuffix));
+    }
+  }
+  platform.writeLine("");
+}
+
+}  // namespace
+
+const std::vector<PassStep>& passSequence() {
+  static const std::vector<PassStep> sequence{
+      {false, {{"PASS 1 - Reading NVX file with basic format checking"}}, runReader, true},
+      {false, {{"PASS 2 - Computing program addresses and building Label cross reference"}}, runAddressAssigner, false},
+      {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false},
+      {true,
+       {{"PASS 4 - Writing formatted version of program to file 'format.nvx'"}},
+       runWriter<writeFormattedSource>,
+       false},
+      {true, {{"PASS 5 - Assemble - Log file '", ".log'."}}, runWriter<writeAssemblyLog>, false},
+      {true,
+       {{"PASS 6 - Writing ROM template file '", ".coe'."},
+        {"         Writing HEX file for simulation utilities '", ".hex'."}},
+       runWriter<writeRomImages>,
+       false},
+      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runWriter<writeEdif>, false},
+  };
+  return sequence;
+}
+
+int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
+  const std::string tail = nuvra::commandTail(arguments);
+  if (tail == "--help" || tail == "--version") {
+    writeTextLines(platform, tail == "--help" ? kHelp : kBanner);
+    return exit_status::kSuccess;
+  }
+  platform.writeLine(kBanner);
+  platform.writeLine("");
+  if (tail.empty()) {
+    writeTextLines(platform, kUsage);
+    return exit_status::kUsage;
+  }
+  PassContext context{assembly, platform, openSource(tail, assembly, platform)};
+  for (const PassStep& step : passSequence()) {
+    announce(step, assembly, platform);
+    const PassOutcome outcome = step.run(context);
+    if (step.emptyLineAfter) platform.writeLine("");
+    if (outcome == PassOutcome::SourceError) return exit_status::kFailure;
+  }
+  platform.writeLine("");
+  platform.writeLine(kCompletion);
+  platform.writeLine("");
+  return exit_status::kSuccess;
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,52 @@
+#pragma once
+// The assembler's entry: banner, command line, opening the source and the fixed sequence of
+// passes with their console lines. Returns the exit status (exit_status.h); every failure of
+// the program's own work is thrown as FatalError for the caller to report.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler/passes/assembly.h"
+#include "assembler/passes/pass_outcome.h"
+#include "assembler/platform/platform.h"
+
+namespace nuvrasm {
+
+// `arguments` are the words after the program name.
+int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform);
+
+// What one pass works on; the source stays open from before pass 1 until pass 2 begins.
+struct PassContext {
+  Assembly& assembly;
+  Platform& platform;
+  std::unique_ptr<InputFile> source;
+};
+
+using PassRunner = PassOutcome (*)(PassContext&);
+
+// Adapts a pass that only writes files (it reports no source errors) to a row of the sequence.
+template <void (*Writer)(Assembly&, Platform&)>
+PassOutcome runWriter(PassContext& context) {
+  Writer(context.assembly, context.platform);
+  return PassOutcome::Clean;
+}
+
+// One announcement line of a pass; when fileSuffix is set, baseName and the suffix follow text.
+struct PassLine {
+  std::string_view text;
+  std::string_view fileSuffix = {};
+};
+
+struct PassStep {
+  bool emptyLineBefore;
+  std::vector<PassLine> announcement;
+  PassRunner run;
+  bool emptyLineAfter;  // printed even when the pass found an error
+};
+
+// The passes in the order they run.
+const std::vector<PassStep>& passSequence();
+
+}  // namespace nuvrasm

@@ -1,0 +1,122 @@
+#include "assembler/output/rom_image_writer.h"
+
+#include <span>
+#include <string_view>
+
+#include "assembler/output/name_in_file.h"
+#include "assembler/output/text_output.h"
+#include "assembler/platform/fatal_error.h"
+#include "common/text/hex_digits.h"
+
+namespace nuvrasm {
+namespace {
+
+constexpr std::size_t kWordsPerLine = 16;
+constexpr std::size_t kLines = kProgramMemoryWords / kWordsPerLine;
+constexpr std::string_view kEmptyWord = "0000";
+constexpr std::string_view kHexEndRecord = ":00000001FF";
+
+// The value of a two-digit address; -1 for the two blanks of a row beyond FF.
+int addressValue(std::string_view address) {
+  if (address.size() != 2 || !nuvra::isHexDigit(address[0]) || !nuvra::isHexDigit(address[1])) return -1;
+  return nuvra::hexDigitValue(address[0]) * 16 + nuvra::hexDigitValue(address[1]);
+}
+
+class WordSequence {
+ public:
+  explicit WordSequence(ProgramMemory& memory) : memory_(memory) {}
+  std::size_t counter() const { return counter_; }
+  void emit(std::string_view word) {
+    if (counter_ >= kProgramMemoryWords) throw FatalError::outOfLimits();
+    memory_[counter_++] = word;
+  }
+
+ private:
+  ProgramMemory& memory_;
+  std::size_t counter_ = 0;
+};
+
+// The value of a byte written as two hex digits (words come from the encoder, always four digits).
+int byteValue(std::string_view twoDigits) {
+  if (twoDigits.size() != 2 || !nuvra::isHexDigit(twoDigits[0]) || !nuvra::isHexDigit(twoDigits[1])) return 0;
+  return nuvra::hexDigitValue(twoDigits[0]) * 16 + nuvra::hexDigitValue(twoDigits[1]);
+}
+
+// The sixteen words of one line, taken from the memory.
+std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
+  if (lineNumber >= kLines) throw FatalError::outOfLimits();
+  return std::span(memory).subspan(lineNumber * kWordsPerLine).first<kWordsPerLine>();
+}
+
+void writeCoeVectorLine(OutputFile& file, std::string& line, std::size_t lineNumber, const ProgramMemory& memory) {
+  const auto words = wordsOfLine(lineNumber, memory);
+  line.clear();
+  for (std::size_t j = 0; j < kWordsPerLine; ++j) {
+    if (j > 0) line += ", ";
+    line += words[j];
+  }
+  line += lineNumber + 1 == kLines ? std::string_view(";") : std::string_view(", ");
+  endAndWriteLine(file, line);
+}
+
+void writeCoeHeader(OutputFile& file, const std::string& baseName) {
+  writeFileLine(file, "Component_Name=" + nameInFile(baseName) + ";");
+  for (std::string_view line :
+       {"Data_width=16;", "Depth=256;", "Radix=16;", "Default_Data=0000;", "Memory_Initialization_Vector="})
+    writeFileLine(file, line);
+}
+
+}  // namespace
+
+ProgramMemory programMemory(const LineTable& lines) {
+  ProgramMemory memory;
+  WordSequence words(memory);
+  for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
+    const SourceLine& row = lines.row(i);
+    const int address = addressValue(row.address);
+    while (address > static_cast<int>(words.counter())) words.emit(kEmptyWord);
+    if (!row.code.empty()) words.emit(row.code);
+  }
+  while (words.counter() < kProgramMemoryWords) words.emit(kEmptyWord);
+  return memory;
+}
+
+void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
+  const auto words = wordsOfLine(recordNumber, memory);
+  record += ":1000";
+  record += nuvra::kHexDigits.at(recordNumber);
+  record += "000";
+  int sum = 16 + 16 * static_cast<int>(recordNumber);
+  for (const std::string_view word : words) {
+    const std::string_view high = word.substr(0, 2);
+    const std::string_view low = word.substr(2, 2);
+    record.append(low).append(high);
+    sum += byteValue(high) + byteValue(low);
+  }
+  const int checksum = (256 - sum % 256) % 256;
+  record += nuvra::byteDigitsText(checksum);
+}
+
+void writeRomImages(Assembly& assembly, Platform& platform) {
+  const ProgramMemory memory = programMemory(assembly.lines);
+  auto coe = platform.createOutput(assembly.baseName + ".coe");
+  writeCoeHeader(*coe, assembly.baseName);
+  auto hex = platform.createOutput(assembly.baseName + ".hex");
+  std::string line;  // one string for every line of both files
+  const auto writeHexRecord = [&](std::size_t recordNumber) {
+    line.clear();
+    appendHexRecord(line, recordNumber, memory);
+    endAndWriteLine(*hex, line);
+  };
+  for (std::size_t number = 0; number < kLines; ++number) {
+    writeCoeVectorLine(*coe, line, number, memory);
+    // The last record follows only once the .coe file is complete and closed.
+    if (number + 1 < kLines) writeHexRecord(number);
+  }
+  coe->close();
+  writeHexRecord(kLines - 1);
+  writeFileLine(*hex, kHexEndRecord);
+  hex->close();
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,103 @@
+#include "assembler/passes/address_assigner.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "assembler/passes/error_block.h"
+#include "assembler/passes/keywords.h"
+#include "assembler/passes/listing_line.h"
+#include "assembler/passes/source_text.h"
+#include "common/text/hex_digits.h"
+
+namespace nuvrasm {
+namespace {
+
+constexpr int kAddressCount = 256;
+
+// The blocks without their leading empty line and closing line.
+constexpr std::string_view kL1 =
+    "ERROR - Label: {}\n"
+    "        contains illegal characters. Valid caharcters are \n"
+    "        'a' to 'z', 'A' to 'Z', '0' to '9', and underscore.\n"
+    "        Labels are case sensitive and must not contain spaces.";
+constexpr std::string_view kA1 =
+    "ERROR - Use of ADDRESS {} directive has caused a\n"
+    "        backwards skip in the memory map.\n"
+    "        Specified address must be higher in memory than {}";
+constexpr std::string_view kA2 =
+    "ERROR - Address exceeds FF hex.\n"
+    "        Make a shorter program or use ADDRESS directives to reorganise.";
+
+class AddressCounter {
+ public:
+  AddressCounter(std::string_view sourceName, Platform& platform) : sourceName_(sourceName), platform_(platform) {}
+
+  // The label check, an ADDRESS directive, the row's address and the count of words, in this
+  // order for one row; each check runs, even after another printed its block.
+  PassOutcome assign(SourceLine& row) {
+    place_ = {sourceName_, row.lineNumber};
+    PassOutcome outcome = checkLabel(row);
+    if (row.keyword == Keyword::Address) outcome |= moveTo(row);
+    outcome |= giveAddress(row);
+    if (isMnemonic(row.keyword)) ++counter_;
+    return outcome;
+  }
+
+ private:
+  PassOutcome fail(std::string_view text, std::initializer_list<std::string_view> values = {}) {
+    writeErrorBlock(platform_, place_, text, values);
+    return PassOutcome::SourceError;
+  }
+
+  PassOutcome checkLabel(SourceLine& row) {
+    if (const std::string_view trimmed = trimBoth(row.label); trimmed.size() != row.label.size()) row.label = trimmed;
+    if (firstNonLabelCharacter(row.label) == std::string_view::npos) return PassOutcome::Clean;
+    return fail(kL1, {row.label});
+  }
+
+  PassOutcome moveTo(const SourceLine& row) {
+    const int target = nuvra::hexDigitValue(row.operand1[0]) * 16 + nuvra::hexDigitValue(row.operand1[1]);
+    if (target < counter_) return fail(kA1, {row.operand1, currentAddress_});
+    counter_ = target;
+    return PassOutcome::Clean;
+  }
+
+  PassOutcome giveAddress(SourceLine& row) {
+    if (counter_ < kAddressCount) {
+      currentAddress_ = nuvra::byteDigitsText(counter_);
+      row.address = currentAddress_;
+      return PassOutcome::Clean;
+    }
+    row.address = kNoAddress;
+    if (row.keyword == Keyword::None) return PassOutcome::Clean;
+    return fail(kA2);
+  }
+
+  std::string_view sourceName_;
+  SourcePlace place_{};  // the row being assigned
+  Platform& platform_;
+  int counter_ = 0;
+  std::string_view currentAddress_ = "00";
+};
+
+}  // namespace
+
+PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
+  LineTable& lines = assembly.lines;
+  for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
+  AddressCounter counter(assembly.openedName, platform);
+  std::string line;  // one string for every listing line
+  for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
+    SourceLine& row = lines.row(number);
+    const bool printed = counter.assign(row) == PassOutcome::SourceError;
+    if (printed) platform.writeLine("");
+    line.clear();
+    line.append(row.address).append("  ");
+    appendListingLine(line, row);
+    platform.writeLine(line);
+    if (printed) return PassOutcome::SourceError;
+  }
+  return PassOutcome::Clean;
+}
+
+}  // namespace nuvrasm

@@ -1,0 +1,45 @@
+#pragma once
+// The assembler's only door to the outside world: the console and the files of the current
+// directory. The passes never touch std::cout or file descriptors; the program runs on
+// PosixPlatform (assembler/posix), the tests on MemoryPlatform (assembler/testing). Every
+// failure of the file system is thrown as a FatalError (FileNotFound or Unexpected with the
+// codes of common/failure/fatal_error.h); nothing here returns an error code.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/files/output_file.h"
+
+namespace nuvrasm {
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // The next bytes, at most `size` of them, into `buffer`; 0 at the end of the file. The
+  // readers take blocks into buffers of their own and scan them for line ends.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+using nuvra::OutputFile;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // One console line; the line feed is added by the platform.
+  virtual void writeLine(std::string_view line) = 0;
+  // One diagnostics line on standard error, for editors and build tools; the line feed is added
+  // by the platform. A standard error that cannot be written changes nothing else.
+  virtual void writeDiagnostic(std::string_view line) = 0;
+  virtual bool exists(const std::string& name) = 0;
+  // Opens for reading; a missing file throws FileNotFound, other failures Unexpected.
+  virtual std::unique_ptr<InputFile> openInput(const std::string& name) = 0;
+  // Creates anew (replacing a file of that name); failures throw Unexpected.
+  virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+  // The directory that holds the running program, to find what was installed with it; ""
+  // when it cannot be told.
+  virtual std::string programDirectory() = 0;
+};
+
+}  // namespace nuvrasm

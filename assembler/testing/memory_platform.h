@@ -1,0 +1,36 @@
+#pragma once
+// A Platform held entirely in memory: files are strings in a map, the console is one string.
+// Used by the unit tests and the fuzz target. Failures can be planted per file name.
+
+#include <map>
+#include <string>
+
+#include "assembler/platform/platform.h"
+
+namespace nuvrasm {
+
+class MemoryPlatform : public Platform {
+ public:
+  std::map<std::string, std::string> files;  // name -> content; an output's once it is closed
+  std::string console;                       // every console line, each ended by "\n"
+  std::string diagnostics;                   // every standard-error line, each ended by "\n"
+
+  // Planted failures: the Unexpected code thrown when the named file is opened, created,
+  // written to or closed.
+  std::map<std::string, int> openFailures;
+  std::map<std::string, int> createFailures;
+  std::map<std::string, int> writeFailures;
+  std::map<std::string, int> closeFailures;
+
+  // What programDirectory() gives: where the running program would lie.
+  std::string programLocation;
+
+  void writeLine(std::string_view line) override;
+  void writeDiagnostic(std::string_view line) override;
+  bool exists(const std::string& name) override;
+  std::unique_ptr<InputFile> openInput(const std::string& name) override;
+  std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+  std::string programDirectory() override;
+};
+
+}  // namespace nuvrasm

@@ -1,0 +1,277 @@
+#include "debugger/session/session.h"
+
+#include <algorithm>
+
+#include "debugger/machine/digit_lookup.h"
+#include "debugger/machine/instruction_set.h"
+#include "debugger/session/exit_status.h"
+#include "debugger/session/port_dialogue.h"
+#include "debugger/session/step_display.h"
+
+namespace nuvradbg {
+namespace {
+
+constexpr std::string_view kCounterRolledOver = "The program address counter has rolled over";
+constexpr std::string_view kStackRolledOver = "Stack has become full and has rolled over";
+constexpr std::string_view kStackRolledUnder = "Stack has rolled under";
+
+void appendWarning(std::string& console, std::string_view what) {
+  console += "\n***** WARNING *****\n";
+  console += what;
+  console += "\n\n";
+}
+
+// The warnings of a step's end, in this order.
+void appendWarnings(const StepWarnings& warnings, std::string& console) {
+  if (warnings.counterRolledOver) appendWarning(console, kCounterRolledOver);
+  if (warnings.stackRolledOver) appendWarning(console, kStackRolledOver);
+  if (warnings.stackRolledUnder) appendWarning(console, kStackRolledUnder);
+}
+
+// The hint of a session without keys: none is ever waiting.
+const KeyHint kNoKeys{0};
+
+}  // namespace
+
+Session::Session(const ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd, const MachineState& from)
+    : processor_(memory, from), keys_(keys), promptLineEnd_(promptLineEnd) {}
+
+SessionStatus Session::status() const {
+  switch (phase_) {
+    case Phase::AwaitingKey:
+      return SessionStatus::AwaitingKey;
+    case Phase::AwaitingReply:
+      return SessionStatus::AwaitingReply;
+    case Phase::ExecuteNext:  // never left so between calls
+    case Phase::Running:
+    case Phase::GlanceDue:
+      return SessionStatus::Running;
+    case Phase::Ended:
+      return SessionStatus::Ended;
+  }
+  return SessionStatus::Ended;
+}
+
+template <typename Body>
+SessionStatus Session::guarded(Body body) {
+  try {
+    body();
+  } catch (...) {
+    end(exit_status::kFailure);
+    throw;
+  }
+  return status();
+}
+
+SessionStatus Session::start() {
+  return guarded([this] {
+    phase_ = state().runMode == RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
+    proceed(0);
+  });
+}
+
+SessionStatus Session::key(std::string_view keyText) {
+  return guarded([this, keyText] {
+    if (phase_ != Phase::AwaitingKey) return;
+    const Key command = commandOf(keyText);
+    if (command == Key::None) return;
+    endStep(command);
+    proceed(0);
+  });
+}
+
+SessionStatus Session::reply(std::string_view line) {
+  return guarded([this, line] {
+    if (phase_ != Phase::AwaitingReply) return;
+    endPromptLine();
+    const std::optional<ByteText> value = takeReply(line, output_);
+    if (!value) return;
+    processor_.completeInput(pendingInput_, *value);
+    showOrCount();
+    proceed(0);
+  });
+}
+
+SessionStatus Session::endOfInput() {
+  return guarded([this] {
+    if (phase_ == Phase::AwaitingKey) {
+      endStep(Key::X);
+    } else if (phase_ == Phase::AwaitingReply) {
+      endPromptLine();
+      throw inputEndedAtPrompt();
+    }
+  });
+}
+
+void Session::failAtPrompt(FatalError failure) {
+  guarded([this, &failure] {
+    if (phase_ == Phase::AwaitingReply) endPromptLine();
+    throw failureAtPrompt(std::move(failure));
+  });
+  throw failure;  // not reached: the body always throws
+}
+
+SessionStatus Session::run(std::uint64_t maxSteps) {
+  return guarded([this, maxSteps] { proceed(maxSteps); });
+}
+
+void Session::end(int exitStatus) {
+  phase_ = Phase::Ended;
+  exitStatus_ = exitStatus;
+}
+
+void Session::endPromptLine() {
+  if (promptLineEnd_ == PromptLineEnd::BySession) output_ += '\n';
+}
+
+// Takes steps until the session waits for the front end: a key, a reply, the end of the
+// budget (Continuous mode) or console text to show.
+void Session::proceed(std::uint64_t budget) {
+  const std::size_t shown = output_.size();
+  if (phase_ == Phase::GlanceDue) endStep(glance());
+  for (;;) {
+    if (phase_ == Phase::ExecuteNext) {
+      stepInFull();
+    } else if (phase_ == Phase::Running && budget > 0 && output_.size() == shown) {
+      budget -= runFast(budget);
+    } else {
+      return;
+    }
+  }
+}
+
+// A step on the general path: fetch, execute with the port dialogue, then show or count.
+void Session::stepInFull() {
+  const PortOperation port = processor_.execute();
+  switch (port.kind) {
+    case PortOperation::Kind::None:
+      break;
+    case PortOperation::Kind::Output:
+      writeOutputLine(port, output_);
+      break;
+    case PortOperation::Kind::Input:
+      pendingInput_ = port;
+      writeInputRequest(state(), port, output_);
+      phase_ = Phase::AwaitingReply;
+      return;
+  }
+  showOrCount();
+}
+
+// After the instruction: shown in SingleStep mode, counted and glanced at in Continuous mode,
+// unless the glance was made already (`glanced`: never at a step that writes a dot). A step
+// that writes a dot glances only at the next run(), once the front end has shown the dot.
+void Session::showOrCount(std::optional<Key> glanced) {
+  MachineState& s = processor_.state();
+  ++steps_;
+  if (s.runMode == RunMode::SingleStep) {
+    appendStepDisplay(s, output_);
+    phase_ = Phase::AwaitingKey;
+  } else if (countStep(s, output_)) {
+    phase_ = Phase::GlanceDue;
+  } else {
+    endStep(glanced ? *glanced : glance());
+  }
+}
+
+// The key acts, the address moves on with its warnings, and the next step is due.
+void Session::endStep(Key key) {
+  MachineState& s = processor_.state();
+  actOnKey(key, s, output_);
+  appendWarnings(processor_.advance(), output_);
+  if (key == Key::X)
+    end(exit_status::kSuccess);
+  else
+    phase_ = s.runMode == RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
+}
+
+Key Session::glance() {
+  if (keys_ == nullptr || !keys_->keyMayBeWaiting()) [[likely]]
+    return Key::None;
+  return pollCommand();
+}
+
+Key Session::pollCommand() {
+  const std::optional<std::string> key = keys_->pollKey();
+  return key ? commandOf(*key) : Key::None;
+}
+
+// Continuous steps of words that change nothing but the machine state, in one loop. Nothing is
+// shown, so the address and the count stay in registers, and the state's current address,
+// word, text word, nextAddress and dot count are written only when the loop leaves. One test
+// per step tells whether a step needs more: the word's own attention bits (a port word, a
+// marked word, an unclaimed word, a wrapped stack, a return to the address after FF) ORed with
+// the keyboard hint. A raised hint alone costs a glance here; a command found, an attention bit,
+// the step that writes the next dot and the last step of the budget end the loop, and that step
+// ends on the general path, so that each step glances at the keyboard exactly once and after its
+// dot. A breakpoint test would join the attention test, on `next`. Returns the steps taken.
+std::uint64_t Session::runFast(std::uint64_t budget) {
+  MachineState& s = processor_.state();
+  std::size_t pc = lookup::byteValue(s.currentAddress);
+  // Only the state a finished step leaves is run here; any other (a state given to start from)
+  // takes its step on the general path first.
+  if (s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) {
+    stepInFull();
+    return 1;
+  }
+  const RunnableWord* const program = processor_.runnable().data();
+  const KeyHint& hint = keys_ != nullptr ? keys_->keyHint() : kNoKeys;
+  // Steps up to the end of the budget or the next dot, this one included.
+  std::uint64_t left = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
+  const std::uint64_t limit = left;
+  if (program[pc].decoded.operation == Operation::Unclaimed) return repeatUnclaimed(limit, hint);
+  std::size_t last = kProgramWords;  // the last step done here; none yet
+  std::size_t next = 0;
+  int attention = 0;
+  Key key = Key::None;
+  for (;;) {
+    const RunnableWord& word = program[pc];
+    attention = 0;
+    next = static_cast<std::size_t>(perform(word.decoded, s, word.following, attention));
+    if ((attention | hint.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
+      if (attention != 0 || left == 1) break;
+      key = pollCommand();
+      if (key != Key::None) break;
+    }
+    if (--left == 0) [[unlikely]]
+      break;
+    last = pc;
+    pc = next;
+  }
+  const ProgramMemory& memory = processor_.memory();
+  const std::uint64_t done = left == 0 ? limit - 1 : limit - left;
+  if (last < kProgramWords) {
+    s.instruction = s.textWord = memory[last];
+    s.currentAddress = lookup::addressText(static_cast<int>(pc));
+    s.nextAddress = static_cast<int>(pc);
+    s.dotCount += static_cast<int>(done);
+    steps_ += done;
+  }
+  // The step at pc ends on the general path.
+  if (attention & kNotPerformed) {
+    stepInFull();
+  } else {
+    s.instruction = s.textWord = memory[pc];
+    s.nextAddress = static_cast<int>(next);
+    if (key != Key::None)
+      showOrCount(key);
+    else
+      showOrCount();
+  }
+  return done + 1;
+}
+
+// An unclaimed word that runs again changes nothing, not even the text word: its steps only
+// count, each glancing at the keyboard, up to `limit` steps. The last one, or the one that
+// finds the hint up, ends on the general path. Returns the steps taken.
+std::uint64_t Session::repeatUnclaimed(std::uint64_t limit, const KeyHint& hint) {
+  std::uint64_t done = 0;
+  while (done + 1 < limit && hint.load(std::memory_order_relaxed) == 0) ++done;
+  MachineState& s = processor_.state();
+  s.dotCount += static_cast<int>(done);
+  steps_ += done;
+  stepInFull();
+  return done + 1;
+}
+
+}  // namespace nuvradbg

@@ -1,0 +1,132 @@
+#pragma once
+// One debugger session: the execution loop of a loaded program with its step display, keys and
+// port dialogue, as a state machine driven from outside. The front end hands in what the user
+// did (a key, a reply line, the end of the input) or asks for a slice of continuous execution,
+// and takes back the console text produced and what the session waits for next. Nothing in it
+// blocks or touches the outside world; in Continuous mode it glances at the front end's
+// KeySource at every step, so a key waiting there is seen at the very next step.
+//
+//   Session session(memory, &keys, PromptLineEnd::BySession);
+//   for (session.start(); session.status() != SessionStatus::Ended;) {
+//     show(session.output());
+//     session.clearOutput();
+//     switch (session.status()) {
+//       case SessionStatus::AwaitingKey:   session.key(nextKey()); break;      // or endOfInput()
+//       case SessionStatus::AwaitingReply: session.reply(nextLine()); break;   // or endOfInput()
+//       case SessionStatus::Running:       session.run(100000); break;         // then give way
+//       case SessionStatus::Ended:         break;
+//     }
+//   }
+//   show(session.output());  // ... and session.exitStatus()
+//
+// A FatalError (a word with a bad register digit, the end of the input at the prompt) passes
+// out of the call that met it; the session has then ended with exit status 1, and its output
+// holds everything written before (the prompt line ended).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "debugger/machine/fatal_error.h"
+#include "debugger/machine/machine_state.h"
+#include "debugger/machine/port_group.h"
+#include "debugger/machine/processor.h"
+#include "debugger/machine/program_loader.h"
+#include "debugger/session/key_commands.h"
+#include "debugger/session/key_source.h"
+
+namespace nuvradbg {
+
+enum class SessionStatus : std::uint8_t {
+  AwaitingKey,    // a step is shown in SingleStep mode: key() or endOfInput()
+  AwaitingReply,  // the INPUT prompt is open: reply() or endOfInput()
+  Running,        // Continuous mode: run()
+  Ended,          // after X (exit status 0) or a failure (1)
+};
+
+// Who ends the line of the INPUT prompt once the reply has been typed.
+enum class PromptLineEnd : std::uint8_t {
+  ByFrontEnd,  // the front end's console: a terminal's echo of Enter, and the front end itself
+               // where no Enter came (the end of the input, a failed read)
+  BySession,   // nothing echoes the reply: the session ends the line after every reply, at the
+               // end of the input and before a failure at the prompt
+};
+
+class Session {
+ public:
+  // `keys` may be null: no key is ever waiting in Continuous mode. `from` is the state to start
+  // from: the initial one, or one kept from an earlier run.
+  Session(const ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
+          const MachineState& from = MachineState{});
+
+  // Executes the first step and shows it; in Continuous mode (a state kept from a run) it only
+  // makes the session Running.
+  SessionStatus start();
+  // A key while one is awaited: a command acts, ends its step and, but for X and P, executes
+  // and shows the next step; any other key is ignored without output.
+  SessionStatus key(std::string_view keyText);
+  // A typed line while the prompt is open: a valid value completes the INPUT and its step is
+  // shown; otherwise the complaint and the prompt come again.
+  SessionStatus reply(std::string_view line);
+  // The end of the input: at a key it acts as X; at the prompt the run fails (Unexpected 62)
+  // once the prompt line is ended; while Running it changes nothing (no key is waiting).
+  SessionStatus endOfInput();
+  // A failure met by the front end while it read the reply: the prompt line is ended, and the
+  // failure, named as the reply's, ends the session and is thrown.
+  [[noreturn]] void failAtPrompt(FatalError failure);
+  // Continuous execution for at most `maxSteps` steps. Returns early as soon as there is
+  // console text to show (a progress dot, say) or the session waits for something else; a step
+  // that Continuous mode leaves is followed at once by the next step, shown.
+  SessionStatus run(std::uint64_t maxSteps);
+
+  SessionStatus status() const;
+  // 0 after X, 1 after a failure; meaningful once Ended.
+  int exitStatus() const { return exitStatus_; }
+
+  // The console text produced since the last clearOutput.
+  const std::string& output() const { return output_; }
+  void clearOutput() { output_.clear(); }
+
+  // The machine between calls: registers, flags, the address and word of the last step shown
+  // or counted (`currentAddress` moves on once its key has been read) and its instruction
+  // text's word (`textWord`).
+  const MachineState& state() const { return processor_.state(); }
+  // Steps executed so far, each counted once it was shown or counted.
+  std::uint64_t steps() const { return steps_; }
+
+ private:
+  enum class Phase : std::uint8_t {
+    ExecuteNext,  // SingleStep mode: the next step is executed and shown at once
+    AwaitingKey,
+    AwaitingReply,
+    Running,    // Continuous mode, between steps
+    GlanceDue,  // Continuous mode: a step has written its dot, and glances at the next run()
+    Ended,
+  };
+
+  void proceed(std::uint64_t budget);
+  std::uint64_t runFast(std::uint64_t budget);
+  std::uint64_t repeatUnclaimed(std::uint64_t limit, const KeyHint& hint);
+  void stepInFull();
+  void showOrCount(std::optional<Key> glanced = std::nullopt);
+  void endStep(Key key);
+  Key glance();
+  Key pollCommand();
+  void endPromptLine();
+  void end(int exitStatus);
+  // Runs `body`; anything it throws ends the session with exit status 1 first.
+  template <typename Body>
+  SessionStatus guarded(Body body);
+
+  Processor processor_;
+  KeySource* keys_;
+  PromptLineEnd promptLineEnd_;
+  Phase phase_ = Phase::ExecuteNext;
+  PortOperation pendingInput_;
+  std::string output_;
+  std::uint64_t steps_ = 0;
+  int exitStatus_ = 0;
+};
+
+}  // namespace nuvradbg
