@@ -87,44 +87,58 @@ std::string programFileName(const std::vector<std::string>& arguments) {
   return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
-namespace {
-
-// The run up to its exit status; its last lines may still be kept by the platform.
-int runSession(const std::vector<std::string>& arguments, Platform& platform) {
+DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform) {
   const std::string tail = nuvra::commandTail(arguments);
   if (tail == "--version") {
     platform.writeLine(kBanner);
-    return exit_status::kSuccess;
+    return {};
   }
   if (tail == "--help") {
     for (std::string_view line : kHelpLines) platform.writeLine(line);
-    return exit_status::kSuccess;
+    return {};
   }
   platform.writeLine(kBanner);
   platform.writeLine("");
 
   if (tail.empty()) {
     printUsage(platform);
-    return exit_status::kUsage;
+    DebuggerStart usage;
+    usage.exitStatus = exit_status::kUsage;
+    return usage;
   }
 
-  const std::string openedName = nameToOpen(tail, platform);
-  const ProgramMemory memory = readProgramFile(openedName, platform);
+  DebuggerStart start;
+  start.openedName = nameToOpen(tail, platform);
+  start.memory = readProgramFile(start.openedName, platform);
   platform.write(helpBlock());
+  return start;
+}
 
-  MachineState state;
-  try {
-    runExecutionLoop(memory, state, platform);
-  } catch (FatalError& failure) {
-    // A word that cannot run is the program file's fault.
-    if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
-    throw;
-  }
+void blameProgramFile(FatalError& failure, const std::string& openedName) {
+  if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
+}
 
+void writeCompletionLines(Platform& platform) {
   platform.writeLine("");
   platform.writeLine("");
   platform.writeLine("NUVRADBG complete.");
   platform.writeLine("");
+}
+
+namespace {
+
+// The run up to its exit status; its last lines may still be kept by the platform.
+int runSession(const std::vector<std::string>& arguments, Platform& platform) {
+  const DebuggerStart start = startDebugger(arguments, platform);
+  if (!start.memory) return start.exitStatus;
+  MachineState state;
+  try {
+    runExecutionLoop(*start.memory, state, platform);
+  } catch (FatalError& failure) {
+    blameProgramFile(failure, start.openedName);
+    throw;
+  }
+  writeCompletionLines(platform);
   return exit_status::kSuccess;
 }
 

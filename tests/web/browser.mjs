@@ -166,3 +166,16 @@ export function assembleNatively(options, tail, source) {
     rmSync(directory, { recursive: true, force: true });
   }
 }
+
+// `nuvradbg NAME` run natively on the .coe bytes with `keys` as its standard input (a script):
+// its standard output and exit status.
+export function debugNatively(options, name, coe, keys) {
+  const directory = mkdtempSync(join(tmpdir(), "nuvra-native-"));
+  try {
+    writeFileSync(join(directory, `${name}.coe`), coe);
+    const run = spawnSync(join(options.native, "nuvradbg"), [name], { cwd: directory, input: keys, timeout: 60000 });
+    return { standardOutput: run.stdout.toString("utf8"), status: run.status };
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+}

@@ -64,9 +64,7 @@ int runAsTheProgram(const std::string& tail, Assembly& assembly, RecordingPlatfo
 
 // The file a user would have made for this command tail: the name as typed, ".nvx" added unless
 // it ends so already.
-std::string sourceFileName(const std::string& tail) {
-  return nuvra::withExtension(nuvra::commandTail({tail}), ".nvx");
-}
+std::string sourceFileName(const std::string& tail) { return nuvra::withExtension(nuvra::commandTail({tail}), ".nvx"); }
 
 }  // namespace
 }  // namespace nuvra_web

@@ -3,6 +3,7 @@
 import examples from "nuvra:examples";
 
 import { assemble } from "./assembler.js";
+import { createDebuggerView } from "./debugger_view.js";
 import { createEditor } from "./editor.js";
 import { fragmentFor, readFragment } from "./share.js";
 import { loadModule } from "./wasm.js";
@@ -15,6 +16,7 @@ let module = null;
 let fileUrls = [];
 let shareTimer = 0;
 
+const debuggerView = createDebuggerView($);
 const editor = createEditor($("editor"), {
   text: examples.find((e) => e.name === "demo")?.text ?? "",
   onRun: runAssembler,
@@ -69,6 +71,8 @@ function runAssembler() {
   editor.mark(result.diagnostics);
   showMessages(result.diagnostics);
   showFiles(result.files);
+  const coe = result.files.find((file) => file.name.endsWith(".coe"));
+  debuggerView.setProgram(module, coe?.name.slice(0, -".coe".length), coe?.bytes);
   const verdict = result.status === 0 ? "complete" : `exit status ${result.status}`;
   setStatus(`nuvrasm ${tail}: ${verdict}, ${result.milliseconds.toFixed(1)} ms`, result.status !== 0);
   // For whoever waits for a run to end (a script, a test): how many there were, the last one's time.
