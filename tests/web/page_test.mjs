@@ -58,6 +58,13 @@ test("every control is reached with Tab, and the tabs switch with the arrow keys
   assert.equal(await focusedName(page), "tab-listing");
   assert.equal(await page.$eval("#panel-listing", (panel) => panel.hidden), false);
   assert.equal(await page.$eval("#panel-transcript", (panel) => panel.hidden), true);
+  // On the debugger's tab, Tab goes on to its controls.
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await focusedName(page), "tab-debugger");
+  await page.keyboard.press("Tab");
+  assert.equal(await focusedName(page), "debug-start");
+  await page.keyboard.press("Enter");
+  assert.equal(await focusedName(page), "debug-transcript", "a started session takes the keys");
   await page.close();
 });
 
