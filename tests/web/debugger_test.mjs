@@ -68,7 +68,8 @@ async function playScript(page, script) {
       const end = script.indexOf("\n", next);
       const line = script.slice(next, end < 0 ? script.length : end);
       next = end < 0 ? script.length : end + 1;
-      await page.focus("#reply");
+      const focused = await page.evaluate(() => document.activeElement.id);
+      assert.equal(focused, "reply", "the open prompt gives its field the focus");
       await page.keyboard.type(line);
       await page.keyboard.press("Enter");
     } else {

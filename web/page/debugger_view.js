@@ -156,8 +156,9 @@ export function createDebuggerView($) {
     decoder = new TextDecoder();
     run = null;
     transcript.replaceChildren();
-    afterInput();
+    // The keys go to the transcript; the port field takes the focus while the prompt is open.
     transcript.focus();
+    afterInput();
   }
 
   function press(key) {
