@@ -47,14 +47,19 @@ constexpr std::string_view kHelp =
     "\n"
     "The language, the files and the messages: man nuvrasm";
 
-PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.platform); }
+PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.report); }
 
 PassOutcome runAddressAssigner(PassContext& context) {
   context.source.reset();  // the source is closed before pass 2 is announced
-  return assignAddresses(context.assembly, context.platform);
+  return assignAddresses(context.assembly, context.report);
 }
 
-PassOutcome runOperandResolver(PassContext& context) { return resolveOperands(context.assembly, context.platform); }
+// The last checking pass: the diagnostics held by passes 1 to 3 are written once it is over.
+PassOutcome runOperandResolver(PassContext& context) {
+  const PassOutcome outcome = resolveOperands(context.assembly, context.report);
+  context.report.writeDiagnostics();
+  return outcome;
+}
 
 // The source is known by its lower-case name; a file that exists only under the name as typed
 // is opened instead, so names with capitals work on a case-sensitive file system.
@@ -85,20 +90,26 @@ void announce(const PassStep& step, const Assembly& assembly, Platform& platform
 
 const std::vector<PassStep>& passSequence() {
   static const std::vector<PassStep> sequence{
-      {false, {{"PASS 1 - Reading NVX file with basic format checking"}}, runReader, true},
-      {false, {{"PASS 2 - Computing program addresses and building Label cross reference"}}, runAddressAssigner, false},
-      {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false},
+      {false, {{"PASS 1 - Reading NVX file with basic format checking"}}, runReader, true, true},
+      {false,
+       {{"PASS 2 - Computing program addresses and building Label cross reference"}},
+       runAddressAssigner,
+       false,
+       true},
+      {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false, true},
       {true,
        {{"PASS 4 - Writing formatted version of program to file 'format.nvx'"}},
        runWriter<writeFormattedSource>,
+       false,
        false},
-      {true, {{"PASS 5 - Assemble - Log file '", ".log'."}}, runWriter<writeAssemblyLog>, false},
+      {true, {{"PASS 5 - Assemble - Log file '", ".log'."}}, runWriter<writeAssemblyLog>, false, false},
       {true,
        {{"PASS 6 - Writing ROM template file '", ".coe'."},
         {"         Writing HEX file for simulation utilities '", ".hex'."}},
        runWriter<writeRomImages>,
+       false,
        false},
-      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runWriter<writeEdif>, false},
+      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runWriter<writeEdif>, false, false},
   };
   return sequence;
 }
@@ -115,13 +126,22 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
     writeTextLines(platform, kUsage);
     return exit_status::kUsage;
   }
-  PassContext context{assembly, platform, openSource(tail, assembly, platform)};
+  std::unique_ptr<InputFile> source = openSource(tail, assembly, platform);
+  SourceReport report(platform, assembly.openedName);
+  PassContext context{assembly, platform, report, std::move(source)};
+  PassOutcome checking = PassOutcome::Clean;
   for (const PassStep& step : passSequence()) {
+    // After a source error the run ends on the console; the checking passes still run, shut
+    // off from it, so that the diagnostics name every faulty row.
+    if (checking == PassOutcome::SourceError) {
+      if (step.checksSource) step.run(context);
+      continue;
+    }
     announce(step, assembly, platform);
-    const PassOutcome outcome = step.run(context);
+    checking = step.run(context);
     if (step.emptyLineAfter) platform.writeLine("");
-    if (outcome == PassOutcome::SourceError) return exit_status::kFailure;
   }
+  if (checking == PassOutcome::SourceError) return exit_status::kFailure;
   platform.writeLine("");
   platform.writeLine(kCompletion);
   platform.writeLine("");

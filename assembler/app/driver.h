@@ -10,6 +10,7 @@
 
 #include "assembler/passes/assembly.h"
 #include "assembler/passes/pass_outcome.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/platform/platform.h"
 
 namespace nuvrasm {
@@ -21,6 +22,7 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
 struct PassContext {
   Assembly& assembly;
   Platform& platform;
+  SourceReport& report;  // what passes 1 to 3 print and hold for the diagnostics
   std::unique_ptr<InputFile> source;
 };
 
@@ -44,6 +46,7 @@ struct PassStep {
   std::vector<PassLine> announcement;
   PassRunner run;
   bool emptyLineAfter;  // printed even when the pass found an error
+  bool checksSource;    // passes 1 to 3, which also run after a source error, for the diagnostics
 };
 
 // The passes in the order they run.

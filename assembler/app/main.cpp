@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     status = reportAndFail(nuvrasm::FatalError::unexpected(nuvrasm::code::kInternalError), platform);
   }
   // Console text that was lost fails the run, though every file may have been written.
-  if (!platform.flush()) return nuvrasm::exit_status::kFailure;
-  return status;
+  const bool consoleWritten = platform.flush();
+  platform.writeDiagnosticCount();
+  return consoleWritten ? status : nuvrasm::exit_status::kFailure;
 }

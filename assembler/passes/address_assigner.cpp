@@ -30,12 +30,12 @@ constexpr std::string_view kA2 =
 
 class AddressCounter {
  public:
-  AddressCounter(std::string_view sourceName, Platform& platform) : sourceName_(sourceName), platform_(platform) {}
+  explicit AddressCounter(SourceReport& report) : report_(report) {}
 
   // The label check, an ADDRESS directive, the row's address and the count of words, in this
   // order for one row; each check runs, even after another printed its block.
   PassOutcome assign(SourceLine& row) {
-    place_ = {sourceName_, row.lineNumber};
+    line_ = row.lineNumber;
     PassOutcome outcome = checkLabel(row);
     if (row.keyword == Keyword::Address) outcome |= moveTo(row);
     outcome |= giveAddress(row);
@@ -43,9 +43,23 @@ class AddressCounter {
     return outcome;
   }
 
+  // A row that pass 1 found faulty keeps its label and takes the address its keyword gives
+  // it, so that no later address moves: a keyword that was not recognised counts as an
+  // instruction, a faulty ADDRESS leaves the counter as it was. Nothing of it is checked.
+  void skip(SourceLine& row) {
+    row.label = trimBoth(row.label);
+    if (counter_ < kAddressCount) {
+      currentAddress_ = nuvra::byteDigitsText(counter_);
+      row.address = currentAddress_;
+    } else {
+      row.address = kNoAddress;
+    }
+    if (isMnemonic(row.keyword) || row.keyword == Keyword::None) ++counter_;
+  }
+
  private:
   PassOutcome fail(std::string_view text, std::initializer_list<std::string_view> values = {}) {
-    writeErrorBlock(platform_, place_, text, values);
+    writeErrorBlock(report_, line_, text, values);
     return PassOutcome::SourceError;
   }
 
@@ -73,31 +87,32 @@ class AddressCounter {
     return fail(kA2);
   }
 
-  std::string_view sourceName_;
-  SourcePlace place_{};  // the row being assigned
-  Platform& platform_;
+  SourceReport& report_;
+  std::size_t line_ = 0;  // the source line of the row being assigned
   int counter_ = 0;
   std::string_view currentAddress_ = "00";
 };
 
 }  // namespace
 
-PassOutcome assignAddresses(Assembly& assembly, Platform& platform) {
+PassOutcome assignAddresses(Assembly& assembly, SourceReport& report) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
-  AddressCounter counter(assembly.openedName, platform);
+  AddressCounter counter(report);
+  PassOutcome outcome = PassOutcome::Clean;
   std::string line;  // one string for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
-    const bool printed = counter.assign(row) == PassOutcome::SourceError;
-    if (printed) platform.writeLine("");
-    line.clear();
-    line.append(row.address).append("  ");
-    appendListingLine(line, row);
-    platform.writeLine(line);
-    if (printed) return PassOutcome::SourceError;
+    if (row.faulty) {
+      counter.skip(row);
+      continue;
+    }
+    const PassOutcome rowOutcome = counter.assign(row);
+    row.faulty = rowOutcome == PassOutcome::SourceError;
+    outcome |= rowOutcome;
+    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Shown);
   }
-  return PassOutcome::Clean;
+  return outcome;
 }
 
 }  // namespace nuvrasm

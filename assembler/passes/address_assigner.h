@@ -6,13 +6,15 @@
 
 #include "assembler/passes/assembly.h"
 #include "assembler/passes/pass_outcome.h"
-#include "assembler/platform/platform.h"
+#include "assembler/passes/source_report.h"
 
 namespace nuvrasm {
 
 // Address text of a row that lies beyond the last program address FF.
 inline constexpr std::string_view kNoAddress = "  ";
 
-PassOutcome assignAddresses(Assembly& assembly, Platform& platform);
+// Every row is walked; the console ends with the first row that printed a block, and after it
+// (or with the console already shut) the rows are checked for the diagnostics alone.
+PassOutcome assignAddresses(Assembly& assembly, SourceReport& report);
 
 }  // namespace nuvrasm

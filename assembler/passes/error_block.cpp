@@ -33,13 +33,14 @@ void writeTextLines(Platform& platform, std::string_view text) {
   platform.writeLine(text);
 }
 
-void writeErrorBlock(Platform& platform, SourcePlace place, std::string_view text,
+void writeErrorBlock(SourceReport& report, std::size_t line, std::string_view text,
                      std::initializer_list<std::string_view> values, LeadingEmptyLine leading) {
   const std::string filled = fillPlaceholders(text, values);
-  writeSourceDiagnostic(platform, place, Severity::Error, messageInOneLine(filled));
-  if (leading == LeadingEmptyLine::Yes) platform.writeLine("");
-  writeTextLines(platform, filled);
-  platform.writeLine(kClosingLine);
+  report.error(line, messageInOneLine(filled));
+  if (!report.consoleOpen()) return;
+  if (leading == LeadingEmptyLine::Yes) report.writeLine("");
+  report.writeLines(filled);
+  report.writeLine(kClosingLine);
 }
 
 void writeSendNvxFileRequest(Platform& platform) {

@@ -1,21 +1,22 @@
 #pragma once
 // Prints one source error block of passes 1 to 3: an optional empty line, the block's own lines
-// and the closing line every such block shares; and its message in one line on standard error,
-// at the place in the source it is about. A block's text is one string with "\n" between its
-// lines; each "{}" in it is replaced by the next of the given values, in order.
+// and the closing line every such block shares; and holds its message in one line for the
+// diagnostics, at the source line it is about. A block's text is one string with "\n" between
+// its lines; each "{}" in it is replaced by the next of the given values, in order.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "assembler/passes/source_diagnostic.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/platform/platform.h"
 
 namespace nuvrasm {
 
 enum class LeadingEmptyLine { Yes, No };
 
-void writeErrorBlock(Platform& platform, SourcePlace place, std::string_view text,
+void writeErrorBlock(SourceReport& report, std::size_t line, std::string_view text,
                      std::initializer_list<std::string_view> values = {},
                      LeadingEmptyLine leading = LeadingEmptyLine::Yes);
 

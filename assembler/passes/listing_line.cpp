@@ -20,4 +20,16 @@ void appendInstructionText(std::string& line, const SourceLine& row) {
   }
 }
 
+void listCheckedRow(SourceReport& report, std::string& line, const SourceLine& row, PassOutcome outcome,
+                    ListedAddress address) {
+  if (!report.consoleOpen()) return;
+  const bool printed = outcome == PassOutcome::SourceError;
+  if (printed) report.writeLine("");
+  line.clear();
+  if (address == ListedAddress::Shown) line.append(row.address).append("  ");
+  appendListingLine(line, row);
+  report.writeLine(line);
+  if (printed) report.shutConsole();
+}
+
 }  // namespace nuvrasm

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "assembler/passes/pass_outcome.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/passes/source_tables.h"
 
 namespace nuvrasm {
@@ -14,5 +16,13 @@ void appendListingLine(std::string& line, const SourceLine& row);
 // The row's instruction as the listing and format.nvx show it: the keyword, a blank, operand1
 // and, after a comma when operand1 is there, operand2.
 void appendInstructionText(std::string& line, const SourceLine& row);
+
+enum class ListedAddress { Shown, Left };
+
+// The end of a checked row in pass 2 or 3 while the console is open: an empty line after its
+// blocks, if it printed any, then its listing line (built in `line`), after which a row with
+// blocks shuts the console.
+void listCheckedRow(SourceReport& report, std::string& line, const SourceLine& row, PassOutcome outcome,
+                    ListedAddress address);
 
 }  // namespace nuvrasm

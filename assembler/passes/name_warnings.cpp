@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assembler/passes/source_diagnostic.h"
 #include "assembler/passes/source_text.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
@@ -23,12 +22,11 @@ std::string readAsOtherThanName(std::string_view name) {
   return {};
 }
 
-void warnIfUnreachable(std::string_view what, std::string_view name, SourcePlace place, Platform& platform) {
+void warnIfUnreachable(std::string_view what, std::string_view name, std::size_t line, SourceReport& report) {
   const std::string readAs = readAsOtherThanName(name);
   if (readAs.empty()) return;
-  writeSourceDiagnostic(platform, place, Severity::Warning,
-                        std::string(what) + " '" + std::string(name) + "' is read as " + readAs +
-                            " in an operand, so no operand can refer to it");
+  report.warning(line, std::string(what) + " '" + std::string(name) + "' is read as " + readAs +
+                           " in an operand, so no operand can refer to it");
 }
 
 // "3", "3 and 7", "3, 5 and 7".
@@ -74,22 +72,21 @@ class LabelRows {
 
 }  // namespace
 
-void warnAboutNames(const Assembly& assembly, Platform& platform) {
+void warnAboutNames(const Assembly& assembly, SourceReport& report) {
   const LineTable& lines = assembly.lines;
   const LabelRows labelRows(lines);
   for (std::size_t number = 1; number <= lines.rows(); ++number) {
     const SourceLine& row = lines.row(number);
-    const SourcePlace place{assembly.openedName, row.lineNumber};
+    const std::size_t line = row.lineNumber;
     const std::string_view label = row.label;
     if (!label.empty()) {
       if (const auto earlier = labelRows.earlierLines(number); !earlier.empty()) {
-        writeSourceDiagnostic(platform, place, Severity::Warning,
-                              "label '" + std::string(label) + "' is also on line" + (earlier.size() > 1 ? "s " : " ") +
-                                  lineList(earlier) + "; operands refer to this last one");
+        report.warning(line, "label '" + std::string(label) + "' is also on line" + (earlier.size() > 1 ? "s " : " ") +
+                                 lineList(earlier) + "; operands refer to this last one");
       }
-      warnIfUnreachable("label", label, place, platform);
+      warnIfUnreachable("label", label, line, report);
     }
-    if (row.keyword == Keyword::Constant) warnIfUnreachable("CONSTANT name", trimBoth(row.operand1), place, platform);
+    if (row.keyword == Keyword::Constant) warnIfUnreachable("CONSTANT name", trimBoth(row.operand1), line, report);
   }
 }
 

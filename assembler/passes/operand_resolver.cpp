@@ -1,15 +1,20 @@
 #include "assembler/passes/operand_resolver.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/error_block.h"
+#include "assembler/passes/interrupt_warning.h"
 #include "assembler/passes/keywords.h"
 #include "assembler/passes/listing_line.h"
 #include "assembler/passes/name_warnings.h"
+#include "assembler/passes/source_hints.h"
 #include "assembler/passes/source_text.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
@@ -112,7 +117,7 @@ bool isTwoHexDigits(std::string_view text) {
 
 class RowResolver {
  public:
-  RowResolver(Assembly& assembly, Platform& platform) : assembly_(assembly), platform_(platform) {
+  RowResolver(Assembly& assembly, SourceReport& report) : assembly_(assembly), report_(report) {
     lastRowWithLabel_.reserve(LineTable::kCapacity);  // filled once, without growing on the way
     constantLabels_.reserve(ConstantTable::kCapacity);
     // Row labels are final after pass 2: each is looked up by name, not by a scan of all rows.
@@ -126,7 +131,8 @@ class RowResolver {
   // A CONSTANT row's entry and value, or another row's second operand and its kind.
   PassOutcome resolve(SourceLine& row) {
     outcome_ = PassOutcome::Clean;
-    place_ = {assembly_.openedName, row.lineNumber};
+    hinted_ = false;
+    line_ = row.lineNumber;
     if (row.keyword == Keyword::Constant) {
       resolveConstant(row);
     } else if (row.keyword != Keyword::None) {
@@ -136,13 +142,35 @@ class RowResolver {
     return outcome_;
   }
 
+  // A row that an earlier pass found faulty is not resolved; the name of a CONSTANT row among
+  // them still counts as declared, so that its uses are no errors of their own.
+  void skip(const SourceLine& row) {
+    if (row.keyword != Keyword::Constant) return;
+    if (const std::string_view name = trimBoth(row.operand1); !name.empty()) faultyConstants_.emplace(name);
+  }
+
  private:
   void print(std::string_view text, std::initializer_list<std::string_view> values = {},
              LeadingEmptyLine leading = LeadingEmptyLine::Yes) {
-    writeErrorBlock(platform_, place_, text, values, leading);
+    writeErrorBlock(report_, line_, text, values, leading);
     outcome_ = PassOutcome::SourceError;
   }
   bool printed() const { return outcome_ == PassOutcome::SourceError; }
+
+  // A note on the block printed last.
+  void hint(std::optional<std::string> text) {
+    if (!text) return;
+    report_.note(std::move(text));
+    hinted_ = true;
+  }
+
+  // The labels of all rows and the constants declared so far, for a name that differs in case.
+  std::vector<std::string_view> declaredNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [label, row] : lastRowWithLabel_) names.push_back(label);
+    names.insert(names.end(), constantLabels_.begin(), constantLabels_.end());
+    return names;
+  }
 
   // Whether one of the entries made so far has this label.
   bool isConstant(std::string_view name) const { return constantLabels_.contains(name); }
@@ -168,6 +196,14 @@ class RowResolver {
       if (added == ConstantTable::kCapacity) print(block::kC4);
     }
     resolveConstantValue(row, added);
+    if (!printed()) return;
+    // The 100th entry is taken back, so that every later CONSTANT row is the 100th again and the
+    // table never overflows while the rest of the source is checked.
+    if (added == ConstantTable::kCapacity) {
+      constantLabels_.erase(assembly_.constants.entry(added).label);
+      assembly_.constants.removeLastEntry();
+    }
+    faultyConstants_.emplace(name);
   }
 
   // Runs after every outcome of the label checks, so the failing row still lists its value.
@@ -179,8 +215,10 @@ class RowResolver {
       row.operand2 = value;
     } else if (value.size() == 2) {
       print(block::kC5);
+      hint(numberHint(value));
     } else {
       print(block::kC6, {value});
+      hint(numberHint(value));
     }
   }
 
@@ -220,6 +258,7 @@ class RowResolver {
     if (upper.size() != 4 || upper.front() != '(' || upper.back() != ')') return OperandKind::None;
     if (upper[1] != 'S') {
       print(block::kP1, {keywordText(row.keyword)}, LeadingEmptyLine::No);
+      hint(registerHint(std::string_view(upper).substr(1, 2)));
     } else if (nuvra::isHexDigit(upper[2])) {
       const char name[] = {'(', 's', upper[2], ')'};
       row.operand2 = std::string_view(name, sizeof name);
@@ -233,11 +272,29 @@ class RowResolver {
   void checkDeclared(std::string_view name, const SourceLine& row) {
     const bool constant = isConstant(name);
     const std::size_t labelled = lastRowLabelled(name);
-    if (!constant && labelled == 0) return print(block::kO2, {name});
-    // A label beyond address FF has no address a word could carry.
-    if (!printed() && !constant && isMnemonic(row.keyword) && assembly_.lines.row(labelled).address == kNoAddress) {
+    if (!constant && labelled == 0) {
+      if (faultyConstants_.contains(std::string(name))) return;
+      print(block::kO2, {name});
+      return hintUndeclared(name);
+    }
+    // A label beyond address FF has no address a word could carry; one on a faulty row is no
+    // error of this row.
+    if (!printed() && !constant && isMnemonic(row.keyword) && !assembly_.lines.row(labelled).faulty &&
+        assembly_.lines.row(labelled).address == kNoAddress) {
       print(block::kO3, {name});
     }
+  }
+
+  // What an undeclared name was likely meant to be: a declared name in another case, a number,
+  // a register (in brackets too, as a port register).
+  void hintUndeclared(std::string_view name) {
+    if (hinted_) return;
+    const std::vector<std::string_view> declared = declaredNames();
+    if (std::optional<std::string> text = caseHint(name, declared)) return hint(std::move(text));
+    if (std::optional<std::string> text = numberHint(name)) return hint(std::move(text));
+    // A port register of four characters has had its block (P1, P2) already.
+    const bool bracketed = name.size() > 4 && name.front() == '(' && name.back() == ')';
+    if (name.size() != 4 || name.front() != '(') hint(registerHint(bracketed ? name.substr(1, name.size() - 2) : name));
   }
 
   void checkKind(const SourceLine& row) {
@@ -251,32 +308,39 @@ class RowResolver {
   }
 
   Assembly& assembly_;
-  Platform& platform_;
-  SourcePlace place_{};                       // the row being resolved
+  SourceReport& report_;
+  std::size_t line_ = 0;                      // the source line of the row being resolved
   PassOutcome outcome_ = PassOutcome::Clean;  // of the row being resolved
+  bool hinted_ = false;                       // whether the row has a note already
   // Views of the labels in the tables, which keep them unchanged for the rest of the pass.
   std::unordered_map<std::string_view, std::size_t> lastRowWithLabel_;
   std::unordered_set<std::string_view> constantLabels_;
+  // The names of CONSTANT rows with an error, above the row being resolved.
+  std::unordered_set<std::string> faultyConstants_;
 };
 
 }  // namespace
 
-PassOutcome resolveOperands(Assembly& assembly, Platform& platform) {
+PassOutcome resolveOperands(Assembly& assembly, SourceReport& report) {
   assembly.constants.clear();
-  warnAboutNames(assembly, platform);
-  RowResolver resolver(assembly, platform);
+  warnAboutNames(assembly, report);
+  warnAboutInterruptVector(assembly, report);
+  RowResolver resolver(assembly, report);
   LineTable& lines = assembly.lines;
+  PassOutcome outcome = PassOutcome::Clean;
   std::string line;  // one string for every listing line
   for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
     SourceLine& row = lines.row(number);
-    const bool printed = resolver.resolve(row) == PassOutcome::SourceError;
-    if (printed) platform.writeLine("");
-    line.clear();
-    appendListingLine(line, row);
-    platform.writeLine(line);
-    if (printed) return PassOutcome::SourceError;
+    if (row.faulty) {
+      resolver.skip(row);
+      continue;
+    }
+    const PassOutcome rowOutcome = resolver.resolve(row);
+    row.faulty = rowOutcome == PassOutcome::SourceError;
+    outcome |= rowOutcome;
+    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Left);
   }
-  return PassOutcome::Clean;
+  return outcome;
 }
 
 }  // namespace nuvrasm

@@ -92,9 +92,21 @@ class LineReader {
   bool ended_ = false;
 };
 
+// The next line as LineReader::next gives it. After the console's error, the rest of the source
+// is read for the diagnostics alone: a failure there (a read error, a line over the bound) ends
+// the reading quietly, since the run already ends with the console's error.
+bool nextLine(LineReader& reader, std::string_view& line, const SourceReport& report) {
+  if (report.consoleOpen()) return reader.next(line);
+  try {
+    return reader.next(line);
+  } catch (const FatalError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
-PassOutcome splitLine(std::string_view line, SourceLine& row, std::string_view sourceName, Platform& platform) {
+PassOutcome splitLine(std::string_view line, SourceLine& row, SourceReport& report) {
   const std::size_t semicolon = line.find(';');
   if (semicolon != std::string_view::npos) {
     row.comment = line.substr(semicolon + 1);
@@ -106,23 +118,30 @@ PassOutcome splitLine(std::string_view line, SourceLine& row, std::string_view s
   }
   const std::string_view instructionText = trimStart(line);
   if (instructionText.empty()) return PassOutcome::Clean;
-  return checkInstruction(instructionText, row, sourceName, platform);
+  return checkInstruction(instructionText, row, report);
 }
 
-PassOutcome readSource(InputFile& source, Assembly& assembly, Platform& platform) {
+PassOutcome readSource(InputFile& source, Assembly& assembly, SourceReport& report) {
   LineReader reader(source, assembly.openedName);
+  PassOutcome outcome = PassOutcome::Clean;
   std::string_view line;
-  while (reader.next(line)) {
+  while (nextLine(reader, line, report)) {
     if (line.empty()) continue;
     const std::size_t number = assembly.lines.addRow();
     SourceLine& row = assembly.lines.row(number);
     row.lineNumber = reader.lineNumber();
-    platform.writeLine(line);
-    const PassOutcome split = splitLine(line, row, assembly.openedName, platform);
-    const PassOutcome limit = checkRowLimit(number, {assembly.openedName, row.lineNumber}, platform);
-    if (split == PassOutcome::SourceError || limit == PassOutcome::SourceError) return PassOutcome::SourceError;
+    report.writeLine(line);
+    const PassOutcome split = splitLine(line, row, report);
+    row.faulty = split == PassOutcome::SourceError;
+    // Once the console's error is out, the row limit ends the reading without a block of its own.
+    if (report.consoleOpen() && (split | checkRowLimit(number, row.lineNumber, report)) == PassOutcome::SourceError) {
+      report.shutConsole();
+      outcome = PassOutcome::SourceError;
+    }
+    if (split == PassOutcome::SourceError) outcome = PassOutcome::SourceError;
+    if (number == LineTable::kCapacity) break;
   }
-  return PassOutcome::Clean;
+  return outcome;
 }
 
 }  // namespace nuvrasm

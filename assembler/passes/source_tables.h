@@ -28,6 +28,9 @@ struct SourceLine {
   OperandKind operand2Kind = OperandKind::None;  // pass 3
   std::string comment;                           // pass 1: text after the first semicolon, as written
   std::size_t lineNumber = 0;                    // pass 1: the source line it came from, counted as an editor does
+  // Set by the pass that printed an error block about the row. The later passes keep its label
+  // and give it the address its keyword takes, and check nothing more of it.
+  bool faulty = false;
 };
 
 // A row of a comment only (or of nothing), listed and formatted with its comment mark alone.
@@ -75,6 +78,11 @@ class ConstantTable {
   std::size_t addEntry() {
     checked(used_ + 1);
     return ++used_;
+  }
+  // Takes back the entry added last.
+  void removeLastEntry() {
+    entry(used_) = {};
+    --used_;
   }
   void clear() {
     entries_ = {};

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "assembler/passes/error_block.h"
+#include "assembler/passes/source_hints.h"
 #include "assembler/passes/source_text.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
@@ -135,8 +138,8 @@ struct RegisterName {
 // Each check fills the row or prints its block.
 class RowChecker {
  public:
-  RowChecker(SourceLine& row, SourcePlace place, Platform& platform, const Pieces& pieces)
-      : row_(row), place_(place), platform_(platform), pieces_(pieces) {}
+  RowChecker(SourceLine& row, SourceReport& report, const Pieces& pieces)
+      : row_(row), report_(report), pieces_(pieces) {}
 
   PassOutcome check(KeywordGroup group) {
     switch (group) {
@@ -165,10 +168,14 @@ class RowChecker {
   }
 
  private:
-  PassOutcome fail(std::string_view text) {
-    writeErrorBlock(platform_, place_, text, {keywordText(row_.keyword)});
+  PassOutcome fail(std::string_view text, std::optional<std::string> hint = std::nullopt) {
+    writeErrorBlock(report_, row_.lineNumber, text, {keywordText(row_.keyword)});
+    report_.note(std::move(hint));
     return PassOutcome::SourceError;
   }
+
+  // A first operand written as another processor names its registers (r0, s10).
+  std::optional<std::string> registerHintForFirst() const { return registerHint(trimBoth(pieces_.firstAsWritten)); }
 
   PassOutcome checkReturn() {
     if (!isCondition(pieces_.first)) return fail(block::kE3);
@@ -200,7 +207,7 @@ class RowChecker {
   }
 
   PassOutcome checkShift() {
-    if (pieces_.whole.size() != 2 || !pieces_.first.starts_with('S')) return fail(block::kE8);
+    if (pieces_.whole.size() != 2 || !pieces_.first.starts_with('S')) return fail(block::kE8, registerHintForFirst());
     const char digit = pieces_.first.back();
     if (!nuvra::isHexDigit(digit)) return fail(block::kE7);
     row_.operand1 = RegisterName(digit);
@@ -209,7 +216,9 @@ class RowChecker {
 
   // The register and operand group, the port group and PRELOAD differ only in their block.
   PassOutcome checkRegisterAndOperand(std::string_view formBlock) {
-    if (!pieces_.hasComma || pieces_.first.size() != 2 || pieces_.first[0] != 'S') return fail(formBlock);
+    if (!pieces_.hasComma || pieces_.first.size() != 2 || pieces_.first[0] != 'S') {
+      return fail(formBlock, registerHintForFirst());
+    }
     if (!nuvra::isHexDigit(pieces_.first[1])) return fail(block::kE7);
     row_.operand1 = RegisterName(pieces_.first[1]);
     row_.operand2 = pieces_.rest;
@@ -224,43 +233,42 @@ class RowChecker {
   }
 
   PassOutcome checkAddress() {
-    if (pieces_.hasComma || pieces_.first.size() != 2) return fail(block::kE12);
+    if (pieces_.hasComma) return fail(block::kE12);
+    if (pieces_.first.size() != 2) return fail(block::kE12, numberHint(trimBoth(pieces_.firstAsWritten)));
     if (!nuvra::isHexDigit(pieces_.first[0]) || !nuvra::isHexDigit(pieces_.first[1])) return fail(block::kE11);
     row_.operand1 = pieces_.first;
     return PassOutcome::Clean;
   }
 
   SourceLine& row_;
-  SourcePlace place_;
-  Platform& platform_;
+  SourceReport& report_;
   const Pieces& pieces_;
 };
 
 }  // namespace
 
-PassOutcome checkInstruction(std::string_view instructionText, SourceLine& row, std::string_view sourceName,
-                             Platform& platform) {
-  const SourcePlace place{sourceName, row.lineNumber};
+PassOutcome checkInstruction(std::string_view instructionText, SourceLine& row, SourceReport& report) {
   const KeywordEntry* keyword = recognise(instructionText);
   if (keyword == nullptr) {
-    writeErrorBlock(platform, place, block::kE1);
+    writeErrorBlock(report, row.lineNumber, block::kE1);
+    report.note(keywordHint(instructionText));
     return PassOutcome::SourceError;
   }
   row.keyword = keyword->keyword;
   const std::string_view operandText = trimBoth(instructionText.substr(keyword->name.size()));
   if (operandText.empty()) {
     if (keyword->group == KeywordGroup::Return) return PassOutcome::Clean;
-    writeErrorBlock(platform, place, block::kE2);
+    writeErrorBlock(report, row.lineNumber, block::kE2);
     return PassOutcome::SourceError;
   }
   const Pieces pieces(operandText);
-  return RowChecker(row, place, platform, pieces).check(keyword->group);
+  return RowChecker(row, report, pieces).check(keyword->group);
 }
 
-PassOutcome checkRowLimit(std::size_t rowNumber, SourcePlace place, Platform& platform) {
+PassOutcome checkRowLimit(std::size_t rowNumber, std::size_t line, SourceReport& report) {
   if (rowNumber < LineTable::kCapacity) return PassOutcome::Clean;
-  writeSourceDiagnostic(platform, place, Severity::Error,
-                        fillPlaceholders(kTooManyLinesDiagnostic, {std::to_string(LineTable::kCapacity)}));
+  report.error(line, fillPlaceholders(kTooManyLinesDiagnostic, {std::to_string(LineTable::kCapacity)}));
+  Platform& platform = report.platform();
   platform.writeLine("");
   writeTextLines(platform, fillPlaceholders(kTooManyLines, {numberAsPrinted(LineTable::kCapacity)}));
   writeSendNvxFileRequest(platform);

@@ -24,6 +24,23 @@ class InputFile {
 
 using nuvra::OutputFile;
 
+// What a diagnostics line about the source says: an error, a warning, or a note that explains
+// the error or warning before it.
+enum class DiagnosticKind { Error, Warning, Note };
+
+// The word that names the kind in the line: "error", "warning", "note".
+constexpr std::string_view diagnosticKindWord(DiagnosticKind kind) {
+  switch (kind) {
+    case DiagnosticKind::Error:
+      return "error";
+    case DiagnosticKind::Warning:
+      return "warning";
+    case DiagnosticKind::Note:
+      break;
+  }
+  return "note";
+}
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -32,6 +49,9 @@ class Platform {
   // One diagnostics line on standard error, for editors and build tools; the line feed is added
   // by the platform. A standard error that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;
+  // One diagnostics line about the source, "PLACE KIND: TEXT" with PLACE "SOURCE:LINE:", as
+  // compilers print it (on a terminal a platform may colour the place and the kind).
+  virtual void writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) = 0;
   virtual bool exists(const std::string& name) = 0;
   // Opens for reading; a missing file throws FileNotFound, other failures Unexpected.
   virtual std::unique_ptr<InputFile> openInput(const std::string& name) = 0;

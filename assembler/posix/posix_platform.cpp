@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "assembler/platform/fatal_error.h"
 #include "assembler/platform/program_name.h"
+#include "common/console/terminal_text.h"
 #include "common/failure/diagnostic_line.h"
 #include "common/files/input_file.h"
 #include "common/files/replacing_output_file.h"
@@ -47,9 +49,60 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+// Select Graphic Rendition sequences, the only escape sequences the program writes.
+constexpr std::string_view kBold = "\x1b[1m";
+constexpr std::string_view kBoldRed = "\x1b[1;31m";
+constexpr std::string_view kBoldMagenta = "\x1b[1;35m";
+constexpr std::string_view kBoldCyan = "\x1b[1;36m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
+std::string_view kindColour(DiagnosticKind kind) {
+  switch (kind) {
+    case DiagnosticKind::Error:
+      return kBoldRed;
+    case DiagnosticKind::Warning:
+      return kBoldMagenta;
+    case DiagnosticKind::Note:
+      break;
+  }
+  return kBoldCyan;
+}
+
+// Text quoted from the input, fit for the terminal: its control bytes shown as "?".
+std::string shownOnTerminal(std::string_view text) {
+  // The line end judges a character that the text leaves unfinished, which is then shown too.
+  std::string shown(text);
+  shown.push_back('\n');
+  nuvra::TerminalText().show(shown);
+  shown.pop_back();
+  return shown;
+}
+
+std::string counted(std::size_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
-PosixPlatform::PosixPlatform() : console_(STDOUT_FILENO, kConsoleBufferSize) {}
+std::string diagnosticCountLine(std::size_t errors, std::size_t warnings) {
+  if (errors == 0 && warnings == 0) return {};
+  std::string line;
+  if (errors > 0) line = counted(errors, "error");
+  if (errors > 0 && warnings > 0) line += " and ";
+  if (warnings > 0) line += counted(warnings, "warning");
+  return line + ".";
+}
+
+bool colourWanted(const char* noColor, const char* term) {
+  const bool noColorSet = noColor != nullptr && *noColor != '\0';
+  const bool dumbTerminal = term != nullptr && std::string_view(term) == "dumb";
+  return !noColorSet && !dumbTerminal;
+}
+
+PosixPlatform::PosixPlatform()
+    : console_(STDOUT_FILENO, kConsoleBufferSize),
+      diagnosticsOnTerminal_(nuvra::isTerminal(STDERR_FILENO)),
+      colour_(diagnosticsOnTerminal_ && colourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"))) {}
 
 PosixPlatform::~PosixPlatform() { flush(); }
 
@@ -63,6 +116,28 @@ void PosixPlatform::writeLine(std::string_view line) {
 void PosixPlatform::writeDiagnostic(std::string_view line) {
   flush();
   nuvra::writeDiagnosticLine(STDERR_FILENO, line);
+}
+
+void PosixPlatform::writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) {
+  if (kind == DiagnosticKind::Error) ++errorLines_;
+  if (kind == DiagnosticKind::Warning) ++warningLines_;
+  const std::string_view word = diagnosticKindWord(kind);
+  if (!colour_) {
+    writeDiagnostic(std::string(place) + " " + std::string(word) + ": " + std::string(text));
+    return;
+  }
+  // The place and the text quote the input: only the colours may reach the terminal as they are.
+  std::string line;
+  line.append(kBold).append(shownOnTerminal(place)).append(kPlain).append(" ");
+  line.append(kindColour(kind)).append(word).append(":").append(kPlain).append(" ");
+  line.append(shownOnTerminal(text));
+  flush();
+  nuvra::writeFilteredDiagnosticLine(STDERR_FILENO, line);
+}
+
+void PosixPlatform::writeDiagnosticCount() {
+  if (!diagnosticsOnTerminal_ || (errorLines_ == 0 && warningLines_ == 0)) return;
+  writeDiagnostic(diagnosticCountLine(errorLines_, warningLines_));
 }
 
 bool PosixPlatform::flush() {

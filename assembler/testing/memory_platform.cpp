@@ -53,6 +53,11 @@ void MemoryPlatform::writeDiagnostic(std::string_view line) {
   diagnostics.push_back('\n');
 }
 
+void MemoryPlatform::writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) {
+  diagnostics.append(place).append(" ").append(diagnosticKindWord(kind)).append(": ").append(text);
+  diagnostics.push_back('\n');
+}
+
 bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }
 
 std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {

@@ -27,6 +27,7 @@ class MemoryPlatform : public Platform {
 
   void writeLine(std::string_view line) override;
   void writeDiagnostic(std::string_view line) override;
+  void writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) override;
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;

@@ -66,9 +66,9 @@ std::string kindText(const FatalError& failure) {
   return "failed with code " + std::to_string(failure.code());
 }
 
-}  // namespace
+enum class TerminalFilter { Apply, AlreadyApplied };
 
-void writeDiagnosticLine(int descriptor, std::string_view line) {
+void writeLine(int descriptor, std::string_view line, TerminalFilter filter) {
   std::string text;
   try {
     text.reserve(line.size() + 1);
@@ -78,12 +78,20 @@ void writeDiagnosticLine(int descriptor, std::string_view line) {
   }
   const int savedErrno = errno;
   // A diagnostics line quotes file names and source text, which must not drive a terminal.
-  if (isTerminal(descriptor)) TerminalText().show(text);
+  if (filter == TerminalFilter::Apply && isTerminal(descriptor)) TerminalText().show(text);
   HeldBrokenPipeSignal held;
   // A non-blocking standard error that is full for the moment is waited for, as a blocking one
   // would be; only one that refuses the line drops it.
   if (!writeWhole(descriptor, text) && errno == EPIPE) held.noteRaised();
   errno = savedErrno;
+}
+
+}  // namespace
+
+void writeDiagnosticLine(int descriptor, std::string_view line) { writeLine(descriptor, line, TerminalFilter::Apply); }
+
+void writeFilteredDiagnosticLine(int descriptor, std::string_view line) {
+  writeLine(descriptor, line, TerminalFilter::AlreadyApplied);
 }
 
 void keepStandardErrorOpen() {

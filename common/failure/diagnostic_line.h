@@ -20,6 +20,11 @@ inline constexpr std::string_view kStandardInputName = "standard input";
 // handler that ends the process on it never sees a diagnostics write.
 void writeDiagnosticLine(int descriptor, std::string_view line);
 
+// The same for a line whose caller has already made its quoted parts fit for a terminal
+// (TerminalText) where the descriptor is one, and added escape sequences of its own, such as
+// colours, which must reach the terminal as they are.
+void writeFilteredDiagnosticLine(int descriptor, std::string_view line);
+
 // Puts /dev/null on a standard error that was closed before the program started, so that no
 // file the run opens gets its descriptor and receives the diagnostics.
 void keepStandardErrorOpen();

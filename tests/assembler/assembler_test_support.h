@@ -20,6 +20,7 @@
 #include "assembler/passes/assembly.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/platform/fatal_error.h"
 #include "assembler/testing/memory_platform.h"
 
@@ -53,6 +54,14 @@ inline std::string lines(const std::vector<std::string>& text) {
 inline std::string repeated(std::string_view line, std::size_t count) {
   std::string result;
   for (std::size_t i = 0; i < count; ++i) result.append(line).push_back('\n');
+  return result;
+}
+
+// Standard-error lines about the source prog.nvx: each text prefixed with "prog.nvx:" and ended
+// by a line feed.
+inline std::string at(std::initializer_list<std::string_view> diagnostics) {
+  std::string result;
+  for (std::string_view line : diagnostics) result.append("prog.nvx:").append(line).push_back('\n');
   return result;
 }
 
@@ -108,16 +117,17 @@ inline PassRun runPass(int pass, const std::string& source) {
   platform.files["prog.nvx"] = source;
   run.assembly->openedName = "prog.nvx";
   auto file = platform.openInput("prog.nvx");
-  PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, platform);
+  nuvrasm::SourceReport report(platform, run.assembly->openedName);
+  PassOutcome outcome = nuvrasm::readSource(*file, *run.assembly, report);
   if (pass > 1) {
     EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 1 failed: " << platform.console;
     platform.console.clear();
-    outcome = nuvrasm::assignAddresses(*run.assembly, platform);
+    outcome = nuvrasm::assignAddresses(*run.assembly, report);
   }
   if (pass > 2) {
     EXPECT_EQ(outcome, PassOutcome::Clean) << "pass 2 failed: " << platform.console;
     platform.console.clear();
-    outcome = nuvrasm::resolveOperands(*run.assembly, platform);
+    outcome = nuvrasm::resolveOperands(*run.assembly, report);
   }
   run.console = platform.console;
   run.sourceError = outcome == PassOutcome::SourceError;

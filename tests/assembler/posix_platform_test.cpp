@@ -109,3 +109,29 @@ TEST(PosixPlatform, CreatingOrWritingOutputsFailsWithTheRightCode) {
 
 }  // namespace
 }  // namespace nuvrasm
+
+namespace nuvrasm {
+namespace {
+
+TEST(DiagnosticCount, CountsErrorsAndWarningsWithAFullStop) {
+  EXPECT_EQ(diagnosticCountLine(1, 0), "1 error.");
+  EXPECT_EQ(diagnosticCountLine(2, 0), "2 errors.");
+  EXPECT_EQ(diagnosticCountLine(0, 1), "1 warning.");
+  EXPECT_EQ(diagnosticCountLine(0, 2), "2 warnings.");
+  EXPECT_EQ(diagnosticCountLine(3, 1), "3 errors and 1 warning.");
+  EXPECT_EQ(diagnosticCountLine(1, 2), "1 error and 2 warnings.");
+  EXPECT_EQ(diagnosticCountLine(0, 0), "");
+}
+
+TEST(DiagnosticColour, IsTurnedOffByANonEmptyNoColorOrADumbTerminal) {
+  EXPECT_TRUE(colourWanted(nullptr, nullptr));
+  EXPECT_TRUE(colourWanted(nullptr, "xterm-256color"));
+  EXPECT_TRUE(colourWanted("", "xterm"));
+  EXPECT_FALSE(colourWanted("1", "xterm"));
+  EXPECT_FALSE(colourWanted("0", nullptr));
+  EXPECT_FALSE(colourWanted(nullptr, "dumb"));
+  EXPECT_TRUE(colourWanted(nullptr, "dumber"));
+}
+
+}  // namespace
+}  // namespace nuvrasm

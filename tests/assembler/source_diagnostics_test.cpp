@@ -12,19 +12,6 @@
 namespace nuvrasm_test {
 namespace {
 
-// Each text prefixed with "prog.nvx:" and ended by a line feed.
-std::string at(std::initializer_list<std::string_view> diagnostics) {
-  std::string result;
-  for (std::string_view line : diagnostics) result.append("prog.nvx:").append(line).push_back('\n');
-  return result;
-}
-
-std::string repeatedLines(std::string_view line, std::size_t count) {
-  std::string result;
-  for (std::size_t i = 0; i < count; ++i) result.append(line).push_back('\n');
-  return result;
-}
-
 class SourceDiagnostics : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(SourceDiagnostics, GiveTheLineAndTheMessage) {
@@ -79,12 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                    at({"2: error: CONSTANT directive must specify a label and constant value. Format 'CONSTANT "
                        "<label>,k' where k is a 2 character hex value."})},
         SourceCase{"e11", "\nADDRESS GG\n", at({"2: error: Address must be specified in hex (range 00 to FF)."})},
-        SourceCase{"e12", "\nADDRESS 1\n", at({"2: error: ADDRESS must be followed by two digit hex address value."})},
+        SourceCase{"e12", "\nADDRESS 1\n",
+                   at({"2: error: ADDRESS must be followed by two digit hex address value.",
+                       "2: note: constants, ports and addresses are exactly two hex digits; did you mean '01'?"})},
         SourceCase{"e13", "\nPRELOAD x\n",
                    at({"2: error: PRELOAD must be followed by a register definition 'sX'. This must be followed "
                        "imediately by a comma and then a definition of constant value."})},
         // The 600th line that is not empty reaches the limit; the empty one before counts as a line.
-        SourceCase{"too_many_lines", "\n" + repeatedLines("LOAD s0, 05", 600),
+        // (Comment rows: instructions beyond FF would add errors of pass 2.)
+        SourceCase{"too_many_lines", "\n" + repeated("; a comment", 600),
                    at({"601: error: NVX file contains too many lines; the assembler stops at the 600th line that "
                        "is not empty"})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -130,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"c5", "\nCONSTANT x, GG\n",
                    at({"2: error: CONSTANT directive value must be specified in hex (range 00 to FF)."})},
         SourceCase{"c6", "\nCONSTANT x, 123\n",
-                   at({"2: error: CONSTANT directive value 123 is not a 2 digit hex number."})},
+                   at({"2: error: CONSTANT directive value 123 is not a 2 digit hex number.",
+                       "2: note: constants, ports and addresses are exactly two hex digits, 00 to FF"})},
         SourceCase{"c7", "\nCONSTANT ,05\n",
                    at({"2: error: CONSTANT directive label not specified Format: CONSTANT <label>,<value>"})},
         // A malformed port register is then taken for a label, which is no label either.

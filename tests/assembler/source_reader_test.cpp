@@ -74,8 +74,9 @@ TEST(SourceReader, EmptySourceIsReadPastEnd) {
     platform.files["prog.nvx"] = source;
     Assembly assembly;
     auto file = platform.openInput("prog.nvx");
+    SourceReport report(platform, "prog.nvx");
     try {
-      readSource(*file, assembly, platform);
+      readSource(*file, assembly, report);
       ADD_FAILURE() << "no FatalError for a source of " << source.size() << " bytes";
     } catch (const FatalError& failure) {
       EXPECT_EQ(failure.kind(), FailureKind::Unexpected);
@@ -96,8 +97,9 @@ TEST(SourceReader, LineUpToTheBoundIsReadAndOneByteMoreIsOutOfMemory) {
   platform.files["prog.nvx"] = std::string("; first\n") + longest + "x";
   Assembly assembly;
   auto file = platform.openInput("prog.nvx");
+  SourceReport report(platform, "prog.nvx");
   try {
-    readSource(*file, assembly, platform);
+    readSource(*file, assembly, report);
     ADD_FAILURE() << "no FatalError";
   } catch (const FatalError& failure) {
     EXPECT_EQ(failure.kind(), FailureKind::OutOfMemory);
@@ -120,7 +122,8 @@ TEST_P(Splitting, FillsTheRowFields) {
   const SplitCase& c = GetParam();
   SourceLine row;
   MemoryPlatform platform;
-  EXPECT_EQ(splitLine(c.line, row, "prog.nvx", platform), PassOutcome::Clean);
+  SourceReport report(platform, "prog.nvx");
+  EXPECT_EQ(splitLine(c.line, row, report), PassOutcome::Clean);
   EXPECT_EQ(platform.console, "");
   EXPECT_EQ(row.label, c.label);
   EXPECT_EQ(row.keyword, nuvrasm_test::keywordNamed(c.keyword));
@@ -139,12 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{" \t LOAD s1, x;y", "", "LOAD", "s1", " x", "y"},
                     SplitCase{"Mixed_Case9:", "Mixed_Case9", "", "", "", ""}));
 
-TEST(SourceReader, StopsReadingAfterTheFirstFaultyRow) {
+TEST(SourceReader, EndsTheConsoleAfterTheFirstFaultyRowAndReadsTheRestForTheDiagnostics) {
   const auto run = runPass(1, "RETURN\nNOP\nBAD\n");
   EXPECT_TRUE(run.sourceError);
   EXPECT_EQ(run.console, lines({"RETURN", "NOP", "", "ERROR - Could not determine instruction type for above line.",
                                 "Please correct and try again."}));
-  EXPECT_EQ(run.assembly->lines.rows(), 2u);
+  EXPECT_EQ(run.assembly->lines.rows(), 3u);
+  EXPECT_TRUE(run.assembly->lines.row(3).faulty);
 }
 
 }  // namespace

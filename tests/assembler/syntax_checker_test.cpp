@@ -73,7 +73,8 @@ TEST_P(ErrorBlocks, FollowTheEchoAndEndThePass) {
   const auto run = runPass(1, c.line + "\nRETURN\n");
   EXPECT_TRUE(run.sourceError);
   EXPECT_EQ(run.console, c.line + "\n" + c.block);
-  EXPECT_EQ(run.assembly->lines.rows(), 1u);
+  // The console ends with the block; the rest of the source is read for the diagnostics.
+  EXPECT_EQ(run.assembly->lines.rows(), 2u);
 }
 
 const std::string kE1 =

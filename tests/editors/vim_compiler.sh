@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Vim compiler plugin in VIMFILES (a directory with compiler/, as Vim searches it)
-# with a real Vim: `:compiler nuvrasm` and `:make` on a faulty source run the nuvrasm found in
-# BIN_DIR, drop its console and give one quickfix entry per error or warning, with file, line,
-# kind and text; notes join the entry before them.
+# with a real Vim: `:compiler nuvrasm` and `:make` on faulty sources run the nuvrasm found in
+# BIN_DIR, drop its console and give one quickfix entry per error or warning (three for a file
+# with three errors), with file, line, kind and text; notes join the entry before them.
 # Usage: vim_compiler.sh VIMFILES BIN_DIR WORK_DIR    (exit status 77: Vim is not installed)
 set -euo pipefail
 vimfiles=$1 bin_dir=$2 work=$3
@@ -48,6 +48,13 @@ for shell in /bin/sh bash; do
   quickfix_of prog.nvx 'compiler nuvrasm | silent make!' "$(command -v "$shell")"
   expect_entries ":make with SHELL=$shell" "$expected_run"
 done
+# Three mistakes, found by three passes, in one run: three entries, the note joined to its error.
+printf '%s\n' '; three mistakes' 'start: LAOD s0, 05' 'my label: ADD s0, 01' 'JUMP nowhere' >"$work/three.nvx"
+quickfix_of three.nvx 'compiler nuvrasm | silent make!' /bin/sh
+expect_entries ":make on three errors" "three.nvx|2|E|1|Could not determine instruction type for above line.\\ndid you mean 'LOAD'?
+three.nvx|3|E|1|Label: my label contains illegal characters. Valid caharcters are 'a' to 'z', 'A' to 'Z', '0' to '9', and underscore. Labels are case sensitive and must not contain spaces.
+three.nvx|4|E|1|Label 'nowhere' used in Operand has not been declared. Check label characters (labels are case sensitive). CONSTANT directives must occur before label is used."
+
 # :make ran in Vim's directory: the console went nowhere, the files are not written (an error).
 [ ! -e "$work/prog.log" ] || { echo "FAIL: a failing run wrote prog.log"; failures=$((failures + 1)); }
 
