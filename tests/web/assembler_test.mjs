@@ -68,6 +68,11 @@ const failingRuns = [
   { what: "missing operands", tail: "prog", source: "a: LOAD s0, 00\na: ADD s0, 01\nLOAD s0\n" },
   { what: "a label never declared", tail: "prog", source: "start: LOAD s0, 00\nloop: ADD s0, 01\n       JUMP nowhere\n" },
   { what: "a label on two rows (a warning)", tail: "prog", source: "a: LOAD s0, 00\na: ADD s0, 01\nJUMP a\n" },
+  {
+    what: "a faulty row on every line, with notes",
+    tail: "prog",
+    source: "start: LAOD s0, 05\n  LOAD s0\nJUMP Start\nloop: ADD s0, 1\n",
+  },
   { what: "more rows than the table holds", tail: "prog", source: tooManyLines },
   { what: "a line beyond the line bound", tail: "prog", source: longLine },
   { what: "an empty source", tail: "prog", source: "" },
@@ -99,6 +104,27 @@ function markedLines(page, kind) {
     return marks.map((mark) => lines.indexOf(mark.closest(".cm-line")) + 1);
   });
 }
+
+test("every faulty row is marked at its line, each with its note", async () => {
+  const faulty = "start: LAOD s0, 05\n  LOAD s0\nJUMP Start\n; fine\nloop: ADD s0, 1\n";
+  const { page, problems } = await openPage(browser, options, { fragment: fragmentFor("prog", faulty) });
+  assert.deepEqual(await markedLines(page, "error"), [1, 2, 3, 5]);
+  const kinds = await page.$$eval("#messages button", (buttons) => buttons.map((b) => b.className));
+  assert.deepEqual(kinds, ["error", "note", "error", "error", "note", "error", "note"]);
+  // The editor's list of its marks (Ctrl+Shift+M): the note stands with the error it explains.
+  await page.click(".cm-content");
+  await page.keyboard.down("Control");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("KeyM");
+  await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
+  const listed = await page.$$eval(".cm-panel-lint li", (items) => items.map((item) => item.textContent));
+  assert.equal(listed.length, 4);
+  assert.match(listed[0], /Could not determine instruction type.*note: did you mean 'LOAD'\?/s);
+  assert.match(listed[2], /Label 'Start'.*note: labels and constant names are case sensitive; did you mean 'start'\?/s);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
 
 test("a faulty line is marked at its line, and a warning at the row it names once mended", async () => {
   const faulty = "; three lines\nstart: LOAD s0, 00\n  LOAD s0\nJUMP start\n";

@@ -8,8 +8,9 @@ const SOURCE_SLOT = 1;
 
 const encoder = new TextEncoder();
 
-// The standard-error lines that name a source line: "SOURCE:LINE: error: TEXT".
-const sourceDiagnostic = /^(.*?):(\d+): (error|warning): (.*)$/;
+// The standard-error lines that name a source line: "SOURCE:LINE: error: TEXT", and likewise
+// warnings and the notes that explain the line before them.
+const sourceDiagnostic = /^(.*?):(\d+): (error|warning|note): (.*)$/;
 
 export function parseDiagnostics(text) {
   return text

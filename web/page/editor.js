@@ -55,15 +55,20 @@ export function createEditor(parent, { text, onRun, onChange }) {
     setText(newText) {
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: newText } });
     },
-    // `diagnostics` as parseDiagnostics gives them; those naming no line are not marked.
+    // `diagnostics` as parseDiagnostics gives them: each error and warning marks its line, a
+    // note joins the mark before it; those naming no line are not marked.
     mark(diagnostics) {
       const { doc } = view.state;
-      const marks = diagnostics
-        .filter((d) => d.line !== null)
-        .map((d) => {
-          const line = doc.line(Math.min(Math.max(d.line, 1), doc.lines));
-          return { from: line.from, to: line.to, severity: d.severity, message: d.message };
-        });
+      const marks = [];
+      for (const d of diagnostics) {
+        if (d.line === null) continue;
+        if (d.severity === "note") {
+          if (marks.length > 0) marks[marks.length - 1].message += `\nnote: ${d.message}`;
+          continue;
+        }
+        const line = doc.line(Math.min(Math.max(d.line, 1), doc.lines));
+        marks.push({ from: line.from, to: line.to, severity: d.severity, message: d.message });
+      }
       view.dispatch(setDiagnostics(view.state, marks));
     },
     goToLine(number) {
