@@ -102,28 +102,26 @@ std::string programFileName(const std::vector<std::string>& arguments) {
   return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
-namespace {
-
-// The run up to its exit status; its last lines may still be kept by the platform.
-int runSession(const std::vector<std::string>& arguments, Platform& platform) {
+DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform) {
   const std::string tail = nuvra::commandTail(arguments);
   if (tail == "--version") {
     platform.writeLine(kBanner);
-    return exit_status::kSuccess;
+    return {};
   }
   if (tail == "--help") {
     for (std::string_view line : kHelpLines) platform.writeLine(line);
-    return exit_status::kSuccess;
+    return {};
   }
   const DebuggerOptions options = readDebuggerOptions(tail);
-  std::optional<BreakpointSetup> setup;
+  DebuggerStart start;
   if (options.given()) {
     try {
       if (options.nameTail.empty()) throw SetupProblem("a program file is needed after --break and --symbols");
-      setup = prepareBreakpoints(options, nameToOpen(options.nameTail, platform), platform);
+      start.setup = prepareBreakpoints(options, nameToOpen(options.nameTail, platform), platform);
     } catch (const SetupProblem& problem) {
       platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.what()));
-      return exit_status::kUsage;
+      start.exitStatus = exit_status::kUsage;
+      return start;
     }
   }
 
@@ -132,32 +130,47 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
 
   if (tail.empty()) {
     printUsage(platform);
-    return exit_status::kUsage;
+    start.exitStatus = exit_status::kUsage;
+    return start;
   }
 
-  const std::string openedName = nameToOpen(options.nameTail, platform);
-  const ProgramMemory memory = readProgramFile(openedName, platform, setup ? &setup->memory : nullptr);
+  start.openedName = nameToOpen(options.nameTail, platform);
+  start.memory = readProgramFile(start.openedName, platform, start.setup ? &start.setup->memory : nullptr);
   platform.write(helpBlock());
+  return start;
+}
 
-  DebugAids aids;
-  if (setup) {
-    aids.breakpoints = setup->breakpoints;
-    aids.symbols = setup->symbols ? &*setup->symbols : nullptr;
-    aids.showSourceRows = setup->showSourceRows;
-  }
-  MachineState state;
-  try {
-    runExecutionLoop(memory, state, platform, aids);
-  } catch (FatalError& failure) {
-    // A word that cannot run is the program file's fault.
-    if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
-    throw;
-  }
+void blameProgramFile(FatalError& failure, const std::string& openedName) {
+  if (failure.kind() == FailureKind::OutOfLimits) nameProgramFile(failure, openedName);
+}
 
+void writeCompletionLines(Platform& platform) {
   platform.writeLine("");
   platform.writeLine("");
   platform.writeLine("NUVRADBG complete.");
   platform.writeLine("");
+}
+
+namespace {
+
+// The run up to its exit status; its last lines may still be kept by the platform.
+int runSession(const std::vector<std::string>& arguments, Platform& platform) {
+  const DebuggerStart start = startDebugger(arguments, platform);
+  if (!start.memory) return start.exitStatus;
+  DebugAids aids;
+  if (start.setup) {
+    aids.breakpoints = start.setup->breakpoints;
+    aids.symbols = start.setup->symbols ? &*start.setup->symbols : nullptr;
+    aids.showSourceRows = start.setup->showSourceRows;
+  }
+  MachineState state;
+  try {
+    runExecutionLoop(*start.memory, state, platform, aids);
+  } catch (FatalError& failure) {
+    blameProgramFile(failure, start.openedName);
+    throw;
+  }
+  writeCompletionLines(platform);
   return exit_status::kSuccess;
 }
 

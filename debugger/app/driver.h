@@ -4,14 +4,35 @@
 // failures, a console that cannot be written among them, are thrown as FatalError for main to
 // report.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "debugger/app/breakpoint_setup.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
+#include "debugger/session/exit_status.h"
 
 namespace nuvradbg {
 
 int runDebugger(const std::vector<std::string>& arguments, Platform& platform);
+
+// The run up to its first step, for a front end that drives the session itself: the banner and
+// the answer to --help or --version, the usage block, or the loading lines and the key help.
+struct DebuggerStart {
+  std::optional<ProgramMemory> memory;     // set when a session is to follow
+  std::string openedName;                  // the program file as it was opened
+  int exitStatus = exit_status::kSuccess;  // the run's, when no session follows
+  std::optional<BreakpointSetup> setup;    // what --break and --symbols asked for
+};
+DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform);
+
+// A failure the session met: a word that cannot run is the program file's fault.
+void blameProgramFile(FatalError& failure, const std::string& openedName);
+
+// The lines after the step of an X.
+void writeCompletionLines(Platform& platform);
 
 // The program file name built from the arguments: joined by single blanks, leading blanks
 // dropped, lower-cased, ".coe" appended unless it ends so. Empty when there is no name.

@@ -17,7 +17,14 @@ namespace lookup {
 constexpr bool isDigit(char c) { return nuvra::isHexDigit(c); }
 
 // The value of every pair of characters, indexed by the pair's two bytes as one 16-bit number.
-constexpr std::uint16_t pairIndex(ByteText text) { return std::bit_cast<std::uint16_t>(text); }
+// (The builtin that std::bit_cast is made of, where the library lacks it, as emscripten's does.)
+constexpr std::uint16_t pairIndex(ByteText text) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint16_t>(text);
+#else
+  return __builtin_bit_cast(std::uint16_t, text);
+#endif
+}
 constexpr std::array<std::uint8_t, 65536> makePairValues() {
   std::array<std::uint8_t, 65536> table{};
   for (int first = 0; first < 256; ++first)

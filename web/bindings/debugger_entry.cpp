@@ -1,0 +1,229 @@
+// The debugger as the page runs it: nuvradbg's start-up on the in-memory platform, then one
+// Session driven by the page's calls, none of which blocks. The keys the page sends wait in a
+// queue that the session takes them from as it takes a script's keys from a pipe: one at each
+// key wait, and in Continuous mode at the glance of the next step.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/text/line_bound.h"
+#include "debugger/app/driver.h"
+#include "debugger/app/failure_reporter.h"
+#include "debugger/machine/fatal_error.h"
+#include "debugger/session/exit_status.h"
+#include "debugger/session/key_source.h"
+#include "debugger/session/session.h"
+#include "debugger/testing/scripted_platform.h"
+#include "web/bindings/exchange.h"
+
+namespace nuvra_web {
+namespace {
+
+using nuvradbg::FatalError;
+using nuvradbg::Session;
+using nuvradbg::SessionStatus;
+
+// Input slots of the calls below.
+constexpr int kTextSlot = 0;
+constexpr int kProgramSlot = 1;
+
+// The keys the page typed, in order; the hint is raised while one is waiting.
+class QueuedKeys : public nuvradbg::KeySource {
+ public:
+  QueuedKeys() { useKeyHint(waiting_); }
+
+  void add(std::string key) {
+    keys_.push_back(std::move(key));
+    waiting_.store(1, std::memory_order_relaxed);
+  }
+  bool empty() const { return keys_.empty(); }
+
+  std::optional<std::string> pollKey() override {
+    if (keys_.empty()) return std::nullopt;
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    if (keys_.empty()) waiting_.store(0, std::memory_order_relaxed);
+    return key;
+  }
+
+ private:
+  std::deque<std::string> keys_;
+  nuvradbg::KeyHint waiting_{0};
+};
+
+// The session's codes for the page (web/page/debugger.js).
+int codeOf(SessionStatus status) {
+  switch (status) {
+    case SessionStatus::AwaitingKey:
+      return 0;
+    case SessionStatus::AwaitingReply:
+      return 1;
+    case SessionStatus::Running:
+      return 2;
+    case SessionStatus::Ended:
+      return 3;
+  }
+  return 3;
+}
+
+// One run of the debugger, from its start-up to its completion lines or failure block.
+class PageDebugger {
+ public:
+  PageDebugger(const std::string& name, const std::string& coe) : arguments_{name} {
+    platform_.addFile(nuvradbg::programFileName(arguments_), coe);
+    guarded([&] {
+      start_ = nuvradbg::startDebugger(arguments_, platform_);
+      if (!start_.memory) return end(start_.exitStatus);
+      session_.emplace(*start_.memory, &keys_, nuvradbg::PromptLineEnd::BySession);
+      session_->start();
+    });
+  }
+
+  void type(std::string key) { keys_.add(std::move(key)); }
+
+  // Hands queued keys to a session that awaits one, and runs at most `maxSteps` continuous
+  // steps; whatever the keys and the run lead to, until the session waits for more.
+  void proceed(std::uint64_t maxSteps) {
+    guarded([&] {
+      for (std::uint64_t budget = maxSteps;;) {
+        if (status() == SessionStatus::AwaitingKey && !keys_.empty()) {
+          session_->key(*keys_.pollKey());
+        } else if (status() == SessionStatus::Running && budget > 0) {
+          const std::uint64_t before = session_->steps();
+          session_->run(budget);
+          budget -= std::min(budget, std::max<std::uint64_t>(session_->steps() - before, 1));
+        } else {
+          return;
+        }
+      }
+    });
+  }
+
+  void reply(const std::string& line) {
+    guarded([&] {
+      if (status() != SessionStatus::AwaitingReply) return;
+      // As a reply read from the keyboard: a line beyond the bound fails the run at the prompt.
+      if (line.size() > nuvra::kLineBound) session_->failAtPrompt(FatalError::outOfMemory());
+      session_->reply(line);
+    });
+  }
+
+  SessionStatus status() const { return session_ && !ended_ ? session_->status() : SessionStatus::Ended; }
+  int exitStatus() const { return exitStatus_; }
+  double steps() const { return session_ ? static_cast<double>(session_->steps()) : 0; }
+
+  // The console and standard-error text since the last call.
+  std::vector<std::string> takeOutput() {
+    std::vector<std::string> output{platform_.console().substr(consoleTaken_),
+                                    platform_.diagnostics().substr(diagnosticsTaken_)};
+    consoleTaken_ = platform_.console().size();
+    diagnosticsTaken_ = platform_.diagnostics().size();
+    return output;
+  }
+
+ private:
+  // Runs `body` as main runs the program: a failure ends the run with its block.
+  template <typename Body>
+  void guarded(Body body) {
+    if (ended_) return;
+    try {
+      body();
+      handOver();
+      if (session_ && session_->status() == SessionStatus::Ended) {
+        nuvradbg::writeCompletionLines(platform_);
+        end(session_->exitStatus());
+      }
+    } catch (FatalError& failure) {
+      fail(failure);
+    } catch (const std::bad_alloc&) {
+      FatalError failure = FatalError::outOfMemory();
+      fail(failure);
+    } catch (...) {
+      FatalError failure = FatalError::unexpected(nuvradbg::code::kFileFailure);
+      fail(failure);
+    }
+  }
+
+  void handOver() {
+    if (!session_) return;
+    platform_.write(session_->output());
+    session_->clearOutput();
+  }
+
+  void fail(FatalError& failure) {
+    handOver();
+    if (session_) nuvradbg::blameProgramFile(failure, start_.openedName);
+    try {
+      nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments_), platform_);
+    } catch (...) {
+    }
+    end(nuvradbg::exit_status::kFailure);
+  }
+
+  void end(int exitStatus) {
+    ended_ = true;
+    exitStatus_ = exitStatus;
+  }
+
+  std::vector<std::string> arguments_;
+  nuvradbg::ScriptedPlatform platform_;
+  nuvradbg::DebuggerStart start_;
+  QueuedKeys keys_;
+  std::optional<Session> session_;
+  bool ended_ = false;
+  int exitStatus_ = 0;
+  std::size_t consoleTaken_ = 0;
+  std::size_t diagnosticsTaken_ = 0;
+};
+
+std::unique_ptr<PageDebugger> current;
+
+int answer() {
+  setResults(current->takeOutput());
+  return codeOf(current->status());
+}
+
+}  // namespace
+}  // namespace nuvra_web
+
+using nuvra_web::current;
+
+// Starts `nuvradbg NAME` (NAME in input slot 0) on the .coe bytes in slot 1, stored as the file
+// that name opens. Each call returns the session's code (0 awaiting a key, 1 awaiting a reply,
+// 2 running, 3 ended) and leaves as results the console text and the standard-error text it
+// produced.
+extern "C" EMSCRIPTEN_KEEPALIVE int nuvra_debug_start() {
+  current = std::make_unique<nuvra_web::PageDebugger>(nuvra_web::input(nuvra_web::kTextSlot),
+                                                      nuvra_web::input(nuvra_web::kProgramSlot));
+  return nuvra_web::answer();
+}
+
+// Queues the key in slot 0 (its bytes, letters as typed); nuvra_debug_proceed hands it over.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuvra_debug_type() {
+  if (current) current->type(nuvra_web::input(nuvra_web::kTextSlot));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int nuvra_debug_proceed(double maxSteps) {
+  if (!current) return 3;
+  current->proceed(static_cast<std::uint64_t>(maxSteps));
+  return nuvra_web::answer();
+}
+
+// The line in slot 0, typed at the INPUT prompt.
+extern "C" EMSCRIPTEN_KEEPALIVE int nuvra_debug_reply() {
+  if (!current) return 3;
+  current->reply(nuvra_web::input(nuvra_web::kTextSlot));
+  return nuvra_web::answer();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int nuvra_debug_exit_status() { return current ? current->exitStatus() : 0; }
+
+// Steps executed so far (a double, exact up to 2^53).
+extern "C" EMSCRIPTEN_KEEPALIVE double nuvra_debug_steps() { return current ? current->steps() : 0; }
