@@ -61,16 +61,6 @@ std::string upToPass(const std::string& console, const std::string& passLine) {
   return console.substr(0, at + passLine.size() + 2);
 }
 
-// Names starting with a dot: the form of every temporary file.
-std::vector<std::string> hiddenNamesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with('.')) names.push_back(name);
-  }
-  return names;
-}
-
 void prepare(const ScopedTempDir& dir, bool withEarlierOutputs) {
   dir.write("prog.nvx", kProgram);
   dir.write("nuvrasm.dat", shippedTemplate());

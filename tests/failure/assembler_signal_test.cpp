@@ -28,28 +28,12 @@ const std::string kPass7Line = "PASS 7 - Writing EDIF program ROM design file 'p
 
 std::string shippedTemplate() { return readFile(fs::path(NUVRA_SOURCE_DIR) / "data" / "nuvrasm.dat"); }
 
-std::vector<std::string> hiddenNamesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with('.')) names.push_back(name);
-  }
-  return names;
-}
-
 // The source, and `fifo` made a FIFO (the template or an output); the template otherwise.
 void prepare(const ScopedTempDir& dir, const std::string& fifo) {
   dir.write("prog.nvx", kProgram);
   if (fifo != "nuvrasm.dat") dir.write("nuvrasm.dat", shippedTemplate());
   ASSERT_EQ(::mkfifo((dir.path() / fifo).c_str(), 0600), 0);
 }
-
-// The sanitizers report faults themselves; the assembler leaves their handler in charge.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFaultsReportedBySanitizer = true;
-#else
-constexpr bool kFaultsReportedBySanitizer = false;
-#endif
 
 struct SignalCase {
   const char* what;

@@ -28,13 +28,6 @@ std::string coeFile(const std::string& firstWord) {
   return text + ";\n";
 }
 
-// The sanitizers report faults themselves; the debugger leaves their handler in charge.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFaultsReportedBySanitizer = true;
-#else
-constexpr bool kFaultsReportedBySanitizer = false;
-#endif
-
 struct SignalCase {
   const char* what;
   std::string firstWord;  // 0A05 waits for a key, A010 waits at the port prompt

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace nuvra_test {
 
@@ -27,5 +28,15 @@ class ScopedTempDir {
 
 // The bytes of a file; "" when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// The names in a directory that start with a dot: the form of every temporary file.
+std::vector<std::string> hiddenNamesIn(const std::filesystem::path& directory);
+
+// The sanitizers report faults themselves, and both programs leave their handler in charge.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFaultsReportedBySanitizer = true;
+#else
+inline constexpr bool kFaultsReportedBySanitizer = false;
+#endif
 
 }  // namespace nuvra_test
