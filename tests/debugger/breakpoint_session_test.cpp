@@ -11,47 +11,17 @@
 #include "debugger/session/session.h"
 #include "debugger/symbols/listing_symbols.h"
 #include "expected_dialogue.h"
+#include "session_test_support.h"
 
 namespace nuvradbg {
 namespace {
 
 using namespace nuvra_test::dbg;
 
-ProgramMemory program(std::initializer_list<const char*> words) {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("0000"));
-  int address = 0;
-  for (const char* word : words) memory[address++] = InstructionWord::from(word);
-  return memory;
-}
-
 std::bitset<256> at(std::initializer_list<int> addresses) {
   std::bitset<256> set;
   for (const int address : addresses) set.set(static_cast<std::size_t>(address));
   return set;
-}
-
-std::string taken(Session& session) {
-  std::string text = session.output();
-  session.clearOutput();
-  return text;
-}
-
-// Continuous execution until the session waits for something else, with all it printed.
-std::string runUntilItWaits(Session& session) {
-  std::string text;
-  while (session.run(1 << 20) == SessionStatus::Running) text += taken(session);
-  return text + taken(session);
-}
-
-Shown shown(const char* address, const char* word, const char* text,
-            std::initializer_list<std::pair<int, const char*>> registers = {}) {
-  Shown s;
-  s.address = address;
-  s.word = word;
-  s.text = text;
-  for (const auto& [r, value] : registers) s.registers[r] = value;
-  return s;
 }
 
 std::string breakpointLine(const std::string& place) { return "\n*** Breakpoint at " + place + " ***\n"; }

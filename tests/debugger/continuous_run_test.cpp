@@ -7,6 +7,7 @@
 #include "debugger/machine/fatal_error.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "session_test_support.h"
 
 namespace nuvradbg {
 namespace {
@@ -25,14 +26,6 @@ class HintAfterFirstDot : public ScriptedPlatform {
  private:
   KeyHint hint_{0};
 };
-
-ProgramMemory program(std::initializer_list<const char*> words) {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("0000"));
-  int address = 0;
-  for (const char* word : words) memory[address++] = InstructionWord::from(word);
-  return memory;
-}
 
 Shown loadSA05() {
   Shown shown;

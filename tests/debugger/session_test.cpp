@@ -10,35 +10,12 @@
 #include "debugger/machine/instruction_set.h"
 #include "debugger/session/exit_status.h"
 #include "expected_dialogue.h"
+#include "session_test_support.h"
 
 namespace nuvradbg {
 namespace {
 
 using namespace nuvra_test::dbg;
-
-// Words placed from address 00 on; every other address holds 0000 (LOAD s0,00).
-ProgramMemory program(std::initializer_list<const char*> words) {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("0000"));
-  int address = 0;
-  for (const char* word : words) memory[address++] = InstructionWord::from(word);
-  return memory;
-}
-
-// The console text since the last call.
-std::string taken(Session& session) {
-  std::string text = session.output();
-  session.clearOutput();
-  return text;
-}
-
-Shown shown(const char* address, const char* word, const char* text) {
-  Shown s;
-  s.address = address;
-  s.word = word;
-  s.text = text;
-  return s;
-}
 
 const std::string kPrompt = "Enter a 2 digit hex value for INPUT ? ";
 
