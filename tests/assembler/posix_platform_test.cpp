@@ -4,26 +4,16 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 
 #include "assembler/platform/fatal_error.h"
+#include "failure_of.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvrasm {
 namespace {
 
+using nuvra_test::failureOf;
 using nuvra_test::ScopedTempDir;
-
-// The failure a call throws, as kind and code; fails the test when it throws nothing.
-std::pair<FailureKind, int> failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const FatalError& failure) {
-    return {failure.kind(), failure.code()};
-  }
-  ADD_FAILURE() << "no FatalError";
-  return {FailureKind::OutOfLimits, -1};
-}
 
 std::pair<FailureKind, int> unexpected(int code) { return {FailureKind::Unexpected, code}; }
 
