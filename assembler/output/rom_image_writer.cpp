@@ -1,5 +1,6 @@
 #include "assembler/output/rom_image_writer.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -16,10 +17,11 @@ constexpr std::size_t kLines = kProgramMemoryWords / kWordsPerLine;
 constexpr std::string_view kEmptyWord = "0000";
 constexpr std::string_view kHexEndRecord = ":00000001FF";
 
-// The value of a two-digit address; -1 for the two blanks of a row beyond FF.
-int addressValue(std::string_view address) {
-  if (address.size() != 2 || !nuvra::isHexDigit(address[0]) || !nuvra::isHexDigit(address[1])) return -1;
-  return nuvra::hexDigitValue(address[0]) * 16 + nuvra::hexDigitValue(address[1]);
+// The value of two hex digits (a row's address, a byte of a word); -1 for any other text, such
+// as the two blanks of a row beyond FF.
+int twoDigitValue(std::string_view digits) {
+  if (digits.size() != 2 || !nuvra::isHexDigit(digits[0]) || !nuvra::isHexDigit(digits[1])) return -1;
+  return nuvra::hexDigitValue(digits[0]) * 16 + nuvra::hexDigitValue(digits[1]);
 }
 
 class WordSequence {
@@ -37,10 +39,7 @@ class WordSequence {
 };
 
 // The value of a byte written as two hex digits (words come from the encoder, always four digits).
-int byteValue(std::string_view twoDigits) {
-  if (twoDigits.size() != 2 || !nuvra::isHexDigit(twoDigits[0]) || !nuvra::isHexDigit(twoDigits[1])) return 0;
-  return nuvra::hexDigitValue(twoDigits[0]) * 16 + nuvra::hexDigitValue(twoDigits[1]);
-}
+int byteValue(std::string_view twoDigits) { return std::max(twoDigitValue(twoDigits), 0); }
 
 // The sixteen words of one line, taken from the memory.
 std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
@@ -73,7 +72,7 @@ ProgramMemory programMemory(const LineTable& lines) {
   WordSequence words(memory);
   for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
     const SourceLine& row = lines.row(i);
-    const int address = addressValue(row.address);
+    const int address = twoDigitValue(row.address);
     while (address > static_cast<int>(words.counter())) words.emit(kEmptyWord);
     if (!row.code.empty()) words.emit(row.code);
   }

@@ -99,20 +99,9 @@ PassOutcome assignAddresses(Assembly& assembly, SourceReport& report) {
   LineTable& lines = assembly.lines;
   for (std::size_t number = 1; number <= LineTable::kCapacity; ++number) lines.row(number).address.clear();
   AddressCounter counter(report);
-  PassOutcome outcome = PassOutcome::Clean;
-  std::string line;  // one string for every listing line
-  for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
-    SourceLine& row = lines.row(number);
-    if (row.faulty) {
-      counter.skip(row);
-      continue;
-    }
-    const PassOutcome rowOutcome = counter.assign(row);
-    row.faulty = rowOutcome == PassOutcome::SourceError;
-    outcome |= rowOutcome;
-    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Shown);
-  }
-  return outcome;
+  return checkRows(
+      lines, report, ListedAddress::Shown, [&](SourceLine& row) { return counter.assign(row); },
+      [&](SourceLine& row) { counter.skip(row); });
 }
 
 }  // namespace nuvrasm

@@ -39,7 +39,7 @@ void writeErrorBlock(SourceReport& report, std::size_t line, std::string_view te
   report.error(line, messageInOneLine(filled));
   if (!report.consoleOpen()) return;
   if (leading == LeadingEmptyLine::Yes) report.writeLine("");
-  report.writeLines(filled);
+  writeTextLines(report.platform(), filled);
   report.writeLine(kClosingLine);
 }
 

@@ -25,4 +25,24 @@ enum class ListedAddress { Shown, Left };
 void listCheckedRow(SourceReport& report, std::string& line, const SourceLine& row, PassOutcome outcome,
                     ListedAddress address);
 
+// The row walk of pass 2 or 3: a row an earlier pass found faulty only goes to `skip`; every
+// other row goes to `check`, whose outcome marks the row faulty or not and is listed with it.
+template <typename Check, typename Skip>
+PassOutcome checkRows(LineTable& lines, SourceReport& report, ListedAddress address, Check check, Skip skip) {
+  PassOutcome outcome = PassOutcome::Clean;
+  std::string line;  // one string for every listing line
+  for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
+    SourceLine& row = lines.row(number);
+    if (row.faulty) {
+      skip(row);
+      continue;
+    }
+    const PassOutcome rowOutcome = check(row);
+    row.faulty = rowOutcome == PassOutcome::SourceError;
+    outcome |= rowOutcome;
+    listCheckedRow(report, line, row, rowOutcome, address);
+  }
+  return outcome;
+}
+
 }  // namespace nuvrasm

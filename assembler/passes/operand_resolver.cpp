@@ -326,21 +326,9 @@ PassOutcome resolveOperands(Assembly& assembly, SourceReport& report) {
   warnAboutNames(assembly, report);
   warnAboutInterruptVector(assembly, report);
   RowResolver resolver(assembly, report);
-  LineTable& lines = assembly.lines;
-  PassOutcome outcome = PassOutcome::Clean;
-  std::string line;  // one string for every listing line
-  for (std::size_t number = 1; number <= lines.lastRowToWalk(); ++number) {
-    SourceLine& row = lines.row(number);
-    if (row.faulty) {
-      resolver.skip(row);
-      continue;
-    }
-    const PassOutcome rowOutcome = resolver.resolve(row);
-    row.faulty = rowOutcome == PassOutcome::SourceError;
-    outcome |= rowOutcome;
-    listCheckedRow(report, line, row, rowOutcome, ListedAddress::Left);
-  }
-  return outcome;
+  return checkRows(
+      assembly.lines, report, ListedAddress::Left, [&](SourceLine& row) { return resolver.resolve(row); },
+      [&](const SourceLine& row) { resolver.skip(row); });
 }
 
 }  // namespace nuvrasm

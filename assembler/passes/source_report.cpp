@@ -12,14 +12,6 @@ constexpr std::string_view kTooManyErrors = ": too many errors; the first {} are
 
 }  // namespace
 
-void SourceReport::writeLines(std::string_view text) {
-  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-    writeLine(text.substr(0, end));
-    text.remove_prefix(end + 1);
-  }
-  writeLine(text);
-}
-
 void SourceReport::hold(std::size_t line, DiagnosticKind kind, std::string text) {
   held_.push_back({line, kind, std::move(text), {}});
 }

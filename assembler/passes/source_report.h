@@ -27,12 +27,11 @@ class SourceReport {
   void writeLine(std::string_view line) {
     if (consoleOpen_) platform_.writeLine(line);
   }
-  // Each "\n"-separated line of the text as one console line.
-  void writeLines(std::string_view text);
   bool consoleOpen() const { return consoleOpen_; }
   // At the end of the row whose error the console shows: the run ends there on the console.
   void shutConsole() { consoleOpen_ = false; }
-  // For console text that only a row with the console open prints (the too-many-lines block).
+  // For console text that only a row with the console open prints (an error block, the
+  // too-many-lines block).
   Platform& platform() { return platform_; }
 
   void error(std::size_t line, std::string text) { hold(line, DiagnosticKind::Error, std::move(text)); }
