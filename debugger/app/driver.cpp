@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "common/failure/diagnostic_line.h"
 #include "common/files/input_name.h"
 #include "common/text/command_tail.h"
 #include "common/text/joined.h"
@@ -113,11 +112,12 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
     return {};
   }
   const DebuggerOptions options = readDebuggerOptions(tail);
+  const std::string opened = options.nameTail.empty() ? std::string() : nameToOpen(options.nameTail, platform);
   DebuggerStart start;
   if (options.given()) {
     try {
       if (options.nameTail.empty()) throw SetupProblem("a program file is needed after --break and --symbols");
-      start.setup = prepareBreakpoints(options, nameToOpen(options.nameTail, platform), platform);
+      start.setup = prepareBreakpoints(options, opened, platform);
     } catch (const SetupProblem& problem) {
       platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.what()));
       start.exitStatus = exit_status::kUsage;
@@ -134,7 +134,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
     return start;
   }
 
-  start.openedName = nameToOpen(options.nameTail, platform);
+  start.openedName = opened;
   start.memory = readProgramFile(start.openedName, platform, start.setup ? &start.setup->memory : nullptr);
   platform.write(helpBlock());
   return start;

@@ -47,8 +47,7 @@ StepWarnings Processor::advance() {
   warnings.stackRolledOver = state_.callStack.rolledOver();
   warnings.stackRolledUnder = state_.callStack.rolledUnder();
   state_.callStack.clearMarks();
-  if (warnings.counterRolledOver || warnings.stackRolledOver || warnings.stackRolledUnder)
-    state_.runMode = RunMode::SingleStep;
+  if (warnings.any()) state_.runMode = RunMode::SingleStep;
   return warnings;
 }
 

@@ -1,6 +1,7 @@
 #include "debugger/session/session.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "debugger/machine/digit_lookup.h"
 #include "debugger/machine/instruction_set.h"
@@ -182,13 +183,14 @@ void Session::stepInFull() {
 }
 
 // After the instruction: shown in SingleStep mode, counted and glanced at in Continuous mode,
-// unless the glance was made already (`glanced`: never at a step that writes a dot). A step
-// that writes a dot glances only at the next run(), once the front end has shown the dot.
-void Session::showOrCount(std::optional<Key> glanced) {
+// unless the glance was made already and found `glanced` (never at a step that writes a dot;
+// Key::None: no glance yet). A step that writes a dot glances only at the next run(), once the
+// front end has shown the dot.
+void Session::showOrCount(Key glanced) {
   MachineState& s = processor_.state();
   ++steps_;
   // A step that warns stops the run by its warning already, and shows no breakpoint line.
-  const bool warns = s.nextAddress >= kProgramWords || s.callStack.rolledOver() || s.callStack.rolledUnder();
+  const bool warns = s.nextAddress >= kProgramWords || s.callStack.wrapped();
   const bool atBreakpoint = s.runMode == RunMode::Continuous && !warns && breakpointAt(s.nextAddress);
   if (atBreakpoint) s.runMode = RunMode::SingleStep;
   if (s.runMode == RunMode::SingleStep) {
@@ -198,7 +200,7 @@ void Session::showOrCount(std::optional<Key> glanced) {
   } else if (countStep(s, output_)) {
     phase_ = Phase::GlanceDue;
   } else {
-    endStep(glanced ? *glanced : glance());
+    endStep(glanced != Key::None ? glanced : glance());
   }
 }
 
@@ -293,10 +295,7 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
   } else {
     s.instruction = s.textWord = memory[pc];
     s.nextAddress = static_cast<int>(next);
-    if (key != Key::None)
-      showOrCount(key);
-    else
-      showOrCount();
+    showOrCount(key);
   }
   return done + 1;
 }

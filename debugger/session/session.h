@@ -25,7 +25,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -121,7 +120,7 @@ class Session {
   std::uint64_t runFast(std::uint64_t budget);
   std::uint64_t repeatUnclaimed(std::uint64_t limit, const KeyHint& hint);
   void stepInFull();
-  void showOrCount(std::optional<Key> glanced = std::nullopt);
+  void showOrCount(Key glanced = Key::None);
   void endStep(Key key);
   Key glance();
   Key pollCommand();
