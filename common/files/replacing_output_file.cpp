@@ -401,8 +401,10 @@ std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name) {
   // /dev/stdout) have no contents to replace.
   if (S_ISDIR(status.st_mode)) throw FatalError::fromSystem(EISDIR, name);
   if (!S_ISREG(status.st_mode)) return openDirectly(name);
+  // A name that is no link is the file's own place, even where another run has just replaced the
+  // file there; only a link needs the place the kernel reports.
   Place target =
-      holdsItself(directory, own, status) ? Place{std::move(directory), own} : placeOf(resolved.get(), status, name);
+      isSymbolicLink(directory, own) ? placeOf(resolved.get(), status, name) : Place{std::move(directory), own};
   // A file its user may not write stays refused, as when it was written over in place.
   if (::faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw FatalError::fromSystem(errno, name);
