@@ -1,7 +1,6 @@
 #include "simulator/run/vcd_writer.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/text/hex_digits.h"
 
@@ -65,9 +64,8 @@ VcdBits oneBit(bool high) { return {high ? '1' : '0'}; }
 VcdBits flagBit(char flag) { return oneBit(flag == '1'); }
 
 void appendTime(std::string& out, std::uint64_t time) {
-  char digits[20];
   out += '#';
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr);
+  appendDecimal(out, time);
   out += '\n';
 }
 
