@@ -120,17 +120,15 @@ void VcdWriter::change(int signal, const VcdBits& bits) {
   if (std::equal(bits.begin(), bits.begin() + width, values_[signal].begin())) return;
   values_[signal] = bits;
   std::string& out = out_.text();
-  if (!stamped_) {
+  if (lastStamp_ != time_) {
     appendTime(out, time_);
     lastStamp_ = time_;
-    stamped_ = true;
   }
   appendValue(out, signal, bits);
 }
 
 void VcdWriter::step(const StepRecord& record) {
   time_ = record.step;
-  stamped_ = false;
   change(kAddress, addressBits(record.address));
   change(kInstruction, hexBits(record.word, 4));
   if (record.direction != PortDirection::None) change(kPortId, byteBits(record.port));
