@@ -2,11 +2,19 @@
 // Text collected for an output (a file being replaced, standard output, memory in tests) and
 // handed over once it has grown past a block, so that a run writes in large pieces.
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "common/files/output_file.h"
 
 namespace nuvrasim {
+
+// The decimal digits of `n`, appended without building a string of their own.
+inline void appendDecimal(std::string& out, std::uint64_t n) {
+  char digits[20];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
 
 class CollectedOutput {
  public:

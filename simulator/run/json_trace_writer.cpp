@@ -1,19 +1,9 @@
 #include "simulator/run/json_trace_writer.h"
 
-#include <charconv>
-
 #include "common/text/hex_digits.h"
 
 namespace nuvrasim {
 namespace {
-
-using nuvra::kHexDigits;
-
-void appendNumber(std::string& out, std::uint64_t n) {
-  char digits[20];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
-}
 
 void appendStringValue(std::string& out, std::string_view text) {
   out += '"';
@@ -33,8 +23,7 @@ void appendJsonString(std::string& out, std::string_view text) {
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F) {
       out += "\\u00";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 0xF];
+      out += nuvra::byteDigitsText(byte);
     } else {
       out += c;
     }
@@ -44,10 +33,9 @@ void appendJsonString(std::string& out, std::string_view text) {
 void JsonTraceWriter::step(const StepRecord& record) {
   std::string& out = out_.text();
   out += "{\"step\":";
-  appendNumber(out, record.step);
+  appendDecimal(out, record.step);
   out += ",\"address\":\"";
-  out += kHexDigits[record.address >> 4];
-  out += kHexDigits[record.address & 0xF];
+  out += nuvra::byteDigitsText(record.address);
   out += "\",\"word\":";
   appendStringValue(out, record.word);
   out += ",\"text\":";

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
+#include "debugger/symbols/program_place.h"
 #include "simulator/run/usage_error.h"
 
 namespace nuvrasim {
@@ -40,10 +40,9 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 }  // namespace
 
 std::optional<ByteText> twoHexDigits(std::string_view text) {
-  if (text.size() != 2) return std::nullopt;
-  const ByteText digits{nuvra::upperCase(text[0]), nuvra::upperCase(text[1])};
-  if (!portIndex(digits)) return std::nullopt;
-  return digits;
+  const std::optional<int> value = nuvradbg::addressOfDigits(text);
+  if (!value) return std::nullopt;
+  return nuvra::kByteDigits[static_cast<std::size_t>(*value)];
 }
 
 PortValueList parseInputOption(std::string_view text) {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text/hex_digits.h"
+
 namespace nuvrasim {
 
 // Two characters as the machine holds them: a port, a register, a value.
-using ByteText = std::array<char, 2>;
+using ByteText = nuvra::ByteDigits;
 
 // Two hex digits in either case, upper-cased; nullopt for any other text.
 std::optional<ByteText> twoHexDigits(std::string_view text);

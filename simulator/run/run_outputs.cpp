@@ -3,8 +3,7 @@
 namespace nuvrasim {
 
 void appendPortLine(std::string& out, std::uint64_t step, const PortStep& port) {
-  char digits[20];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, step).ptr);
+  appendDecimal(out, step);
   out += port.direction == PortDirection::Out ? " OUTPUT " : " INPUT ";
   out.append(port.port.data(), port.port.size());
   out += ' ';

@@ -5,7 +5,6 @@
 // error. Without a trace or a waveform only port steps reach the outputs, so the run pays
 // nothing for them.
 
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "simulator/run/vcd_writer.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/text/hex_digits.h"
 
@@ -65,9 +64,8 @@ VcdBits oneBit(bool high) { return {high ? '1' : '0'}; }
 VcdBits flagBit(char flag) { return oneBit(flag == '1'); }
 
 void appendTime(std::string& out, std::uint64_t time) {
-  char digits[20];
   out += '#';
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr);
+  appendDecimal(out, time);
   out += '\n';
 }
 
@@ -122,17 +120,15 @@ void VcdWriter::change(int signal, const VcdBits& bits) {
   if (std::equal(bits.begin(), bits.begin() + width, values_[signal].begin())) return;
   values_[signal] = bits;
   std::string& out = out_.text();
-  if (!stamped_) {
+  if (lastStamp_ != time_) {
     appendTime(out, time_);
     lastStamp_ = time_;
-    stamped_ = true;
   }
   appendValue(out, signal, bits);
 }
 
 void VcdWriter::step(const StepRecord& record) {
   time_ = record.step;
-  stamped_ = false;
   change(kAddress, addressBits(record.address));
   change(kInstruction, hexBits(record.word, 4));
   if (record.direction != PortDirection::None) change(kPortId, byteBits(record.port));

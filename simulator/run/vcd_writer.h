@@ -35,9 +35,8 @@ class VcdWriter {
 
   CollectedOutput out_;
   std::array<VcdBits, kSignals> values_{};
-  std::uint64_t time_ = 0;       // the time being written
-  std::uint64_t lastStamp_ = 0;  // the last time that got a "#" line
-  bool stamped_ = false;         // whether the current step's time has its "#" line yet
+  std::uint64_t time_ = 0;       // the time being written (steps count from 1)
+  std::uint64_t lastStamp_ = 0;  // the last time that got a "#" line, 0 for the reset's
 };
 
 }  // namespace nuvrasim

@@ -1,4 +1,4 @@
-#include "exchange.h"
+#include "web/bindings/exchange.h"
 
 #include <emscripten/emscripten.h>
 
