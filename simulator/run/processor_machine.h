@@ -4,9 +4,9 @@
 // run starts, so a traced step looks its text up instead of building it; a word that no group
 // claims shows the text of the last one claimed, as the debugger shows it.
 //
-// Plain steps (no port, no warning, no break ahead) take the fast path of the debugger's
-// continuous execution: the processor's runnable copy of the program, with every break
-// address marked for the general step, so that a break costs the fast path nothing.
+// Plain steps (no port, no warning, no break ahead) take the processor's fast path, the one
+// the debugger's continuous execution takes, with every break address marked for it, so that a
+// break costs the fast path nothing.
 
 #include <array>
 #include <bitset>
@@ -24,12 +24,10 @@ namespace nuvrasim {
 
 class ProcessorMachine {
  public:
-  ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks)
-      : processor_(memory), plain_(processor_.runnable()) {
-    for (int address = 0; address < nuvra::kProgramWords; ++address) {
+  ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks) : processor_(memory) {
+    for (int address = 0; address < nuvra::kProgramWords; ++address)
       texts_[address] = nuvra::instructionText(memory[address]);
-      if (breaks[static_cast<std::size_t>(address)]) plain_[address].decoded.operation = nuvra::Operation::FullStepOnly;
-    }
+    processor_.setBreaks(breaks);
   }
 
   int address() const { return nuvra::lookup::byteValue(processor_.state().currentAddress); }
@@ -52,43 +50,13 @@ class ProcessorMachine {
   bool forceInterrupt() { return nuvra::forceInterrupt(processor_.state()); }
   StepWarnings advance() { return processor_.advance(); }
 
-  // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. The
-  // address and the count stay in registers; the state is written when the loop leaves.
+  // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. A
+  // step the processor leaves pending is carried out, and its end is the general one's.
   PlainRun runPlainSteps(std::uint64_t budget) {
-    nuvra::MachineState& s = processor_.state();
-    std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
-    if (budget == 0 || s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) return {};
-    const nuvra::RunnableWord* const program = plain_.data();
-    std::size_t last = nuvra::kProgramWords;  // the last plain step; none yet
-    int next = 0;
-    int attention = 0;
-    std::uint64_t left = budget;
-    for (;;) {
-      const nuvra::RunnableWord& word = program[pc];
-      next = nuvra::perform(word.decoded, s, word.following, attention);
-      if (attention != 0) [[unlikely]]
-        break;
-      last = pc;
-      pc = static_cast<std::size_t>(next);
-      if (--left == 0) [[unlikely]]
-        break;
-    }
-    const nuvra::ProgramMemory& memory = processor_.memory();
-    if (last < nuvra::kProgramWords) {
-      s.instruction = s.textWord = memory[last];
-      s.currentAddress = nuvra::lookup::addressText(static_cast<int>(pc));
-      s.nextAddress = static_cast<int>(pc);
-      shownText_ = &texts_[last];
-    }
-    PlainRun run{budget - left, false};
-    if (attention & nuvra::kStepEnd) {
-      // Carried out, and its end (a wrapped stack, the address after FF) is the general one's.
-      s.instruction = s.textWord = memory[pc];
-      s.nextAddress = next;
-      shownText_ = &texts_[pc];
-      run.stepCarriedOut = true;
-    }
-    return run;
+    const nuvra::PlainRun run = processor_.runPlainSteps(budget);
+    if (run.lastAddress >= 0) shownText_ = &texts_[run.lastAddress];
+    if (!run.stepPending()) return {run.steps, false};
+    return {run.steps - 1, true};
   }
 
   // The executed step as the debugger shows it, once it has run and before the address moves.
@@ -104,7 +72,6 @@ class ProcessorMachine {
 
  private:
   nuvra::Processor processor_;
-  nuvra::RunnableProgram plain_;  // the processor's, with the break addresses marked
   std::array<std::string, nuvra::kProgramWords> texts_;
   const std::string* shownText_ = nullptr;  // the last claimed word's text
   nuvra::PortOperation input_;              // the step's port operation, for completeInput
