@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/failure/fatal_error.h"
+#include "common/failure/run_reporting_failures.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
@@ -133,22 +134,21 @@ class PageDebugger {
   template <typename Body>
   void guarded(Body body) {
     if (ended_) return;
-    try {
-      body();
-      handOver();
-      if (session_ && session_->status() == SessionStatus::Ended) {
-        nuvradbg::writeCompletionLines(platform_);
-        end(session_->exitStatus());
-      }
-    } catch (FatalError& failure) {
-      fail(failure);
-    } catch (const std::bad_alloc&) {
-      FatalError failure = FatalError::outOfMemory();
-      fail(failure);
-    } catch (...) {
-      FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
-      fail(failure);
-    }
+    nuvra::runReportingFailures(
+        [&] {
+          body();
+          handOver();
+          if (session_ && session_->status() == SessionStatus::Ended) {
+            nuvradbg::writeCompletionLines(platform_);
+            end(session_->exitStatus());
+          }
+          return 0;
+        },
+        [&](FatalError failure) { return fail(failure); },
+        [&](std::string_view) {
+          FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
+          return fail(failure);
+        });
   }
 
   void handOver() {
@@ -157,7 +157,7 @@ class PageDebugger {
     session_->clearOutput();
   }
 
-  void fail(FatalError& failure) {
+  int fail(FatalError& failure) {
     handOver();
     if (session_) nuvradbg::blameProgramFile(failure, start_.openedName);
     try {
@@ -165,6 +165,7 @@ class PageDebugger {
     } catch (...) {
     }
     end(nuvradbg::exit_status::kFailure);
+    return nuvradbg::exit_status::kFailure;
   }
 
   void end(int exitStatus) {
