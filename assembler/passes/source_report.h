@@ -4,7 +4,8 @@
 // checking the rest of the source with the console shut, for the diagnostics alone, so that
 // one run names every faulty row. The diagnostics lines about the source ("SOURCE:LINE: error:
 // TEXT", warnings, and notes that explain the line before them) are held until the checking is
-// over and then written in line order, at most kMaxErrors errors.
+// over and then written in line order, at most kMaxErrors errors, among them always the one the
+// console shows.
 
 #include <cstddef>
 #include <optional>
@@ -40,7 +41,8 @@ class SourceReport {
   void note(std::optional<std::string> hint);
 
   // Writes the held lines in line order (the lines of one source line in the order they came)
-  // and forgets them; after kMaxErrors errors, one line says that the rest are not shown.
+  // and forgets them. Of more than kMaxErrors errors, the console's and the first
+  // kMaxErrors - 1 others are written, then one line says that the rest are not shown.
   void writeDiagnostics();
 
  private:
@@ -49,12 +51,14 @@ class SourceReport {
     DiagnosticKind kind;
     std::string text;
     std::vector<std::string> notes;
+    bool shownOnConsole;  // the run's first error, whose block the console shows
   };
   void hold(std::size_t line, DiagnosticKind kind, std::string text);
 
   Platform& platform_;
   std::string_view source_;
   bool consoleOpen_ = true;
+  bool errorHeld_ = false;
   std::vector<Held> held_;
 };
 
