@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What faulty lines as long as a line may be (1 MiB of letters, no keyword) cost nuvrasm, the
-# console on /dev/null: one such line in place of a short faulty line in the largest source,
+# console on /dev/null: one such line in place of a short faulty line as the last instruction
+# of the largest source,
 # and a source of 599 of them, with the share of that run the keyword hints take
 # (source_hints_bench's time for one such word, times 599, over the whole run).
 #
@@ -14,10 +15,11 @@ python3 - <<'PY'
 bound = 1048576
 with open("largest.nvx", newline="") as f:
     lines = f.read().split("\r\n")
-first_comment = next(i for i, line in enumerate(lines) if line.startswith(";"))
+# The last instruction becomes the faulty row: it keeps its address, the console shows the rest.
+last = max(i for i, line in enumerate(lines) if line.strip() and not line.lstrip().startswith(";"))
 for name, faulty in (("short_fault", "BOGUS"), ("long_fault", "L" * bound)):
     with open(f"{name}.nvx", "w", newline="") as f:
-        f.write("\r\n".join(lines[:first_comment] + [faulty] + lines[first_comment + 1 :]))
+        f.write("\r\n".join(lines[:last] + [faulty] + lines[last + 1 :]))
 with open("all_long.nvx", "w", newline="") as f:
     f.write(("L" * bound + "\n") * 599)
 PY
