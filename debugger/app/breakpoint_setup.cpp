@@ -28,7 +28,7 @@ std::optional<ProgramSymbols> readListingOf(const std::string& listingName, cons
     if (failure.subject().empty()) failure.about(listingName);
     throw SetupProblem(nuvra::joined(failure.subject(), ": ", nuvra::failureText(failure)));
   } catch (const ListingFormatError& error) {
-    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.what()));
+    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.text()));
   }
   if (const std::optional<int> address = firstDifference(symbols, memory))
     throw SetupProblem(staleListingText(listingName, programName, *address));

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <optional>
-#include <stdexcept>
 
 #include "common/failure/diagnostic_line.h"
 #include "common/files/input_name.h"
@@ -53,8 +52,8 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
         ++lineNumber;
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
-        } catch (const std::invalid_argument& problem) {
-          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.what()));
+        } catch (const StimulusLineError& problem) {
+          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.text()));
         }
       }
     } catch (FatalError& failure) {
@@ -98,7 +97,7 @@ Listing readListing(const RunOptions& options, const LoadedProgram& program, Sim
     if (failure.subject().empty()) failure.about(listing.name);
     throw UsageError(failureSentence(failure));
   } catch (const nuvradbg::ListingFormatError& error) {
-    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
+    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));
   }
   if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, program.memory))
     throw UsageError(nuvradbg::staleListingText(listing.name, program.name, *address));
@@ -160,15 +159,19 @@ class RunWithOutputs {
   }
 
   RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
-    const DiagnosticWriter diagnostics = [this](std::string_view line) { platform_.writeDiagnostic(line); };
+    const DiagnosticWriter diagnostics = [this](std::string_view line) {
+      // A trace or waveform in place of the port lines keeps its place before the line.
+      if (!portLinesShown_) flushWriters();
+      platform_.writeDiagnostic(line);
+    };
     nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
-      return finished(runProgram(machine, plan, inputs, output), output);
+      return runThrough(machine, plan, inputs, output);
     }
     StepOutput output(console, traceWriter_ ? &*traceWriter_ : nullptr, vcdWriter_ ? &*vcdWriter_ : nullptr, symbols_,
                       diagnostics);
-    return finished(runProgram(machine, plan, inputs, output), output);
+    return runThrough(machine, plan, inputs, output);
   }
 
   // The writers' last bytes, and the files closed, so that each name shows its complete file.
@@ -182,10 +185,27 @@ class RunWithOutputs {
   bool portLinesShown() const { return portLinesShown_; }
 
  private:
+  // The port lines collected go out however the run ends, before its last line.
   template <class Output>
-  static RunEnd finished(RunEnd end, Output& output) {
+  static RunEnd runThrough(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
+    RunEnd end;
+    try {
+      end = runProgram(machine, plan, inputs, output);
+    } catch (...) {
+      try {
+        output.finish();
+      } catch (const FatalError&) {
+        // The failure that ended the run is the one to report.
+      }
+      throw;
+    }
     output.finish();
     return end;
+  }
+
+  void flushWriters() {
+    if (traceWriter_) traceWriter_->flush();
+    if (vcdWriter_) vcdWriter_->flush();
   }
 
   SimulatorPlatform& platform_;
@@ -250,7 +270,7 @@ int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& p
   try {
     return runCommand(arguments, platform);
   } catch (const UsageError& error) {
-    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.what()));
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.text()));
     if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
     return exit_status::kUsage;
   } catch (const FatalError& failure) {
