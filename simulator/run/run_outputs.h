@@ -3,7 +3,8 @@
 // VALUE") on standard output unless the trace takes its place, the trace and the waveform
 // where asked for, and each warning as one line "nuvrasim: step N: warning: TEXT" for standard
 // error. Without a trace or a waveform only port steps reach the outputs, so the run pays
-// nothing for them.
+// nothing for them. The port lines collected go out before each warning line, so that a log of
+// both streams keeps the order of events.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "processor/listing_symbols.h"
 #include "simulator/run/collected_output.h"
+#include "simulator/run/expectations.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/run_loop.h"
 #include "simulator/run/vcd_writer.h"
@@ -39,7 +41,10 @@ class PortLineOutput {
     appendPortLine(console_.text(), facts.step, facts.port);
     console_.handOverWhenFull();
   }
-  void warning(std::uint64_t step, std::string_view text) { diagnostics_(warningLine(step, text)); }
+  void warning(std::uint64_t step, std::string_view text) {
+    console_.handOver();
+    diagnostics_(warningLine(step, text));
+  }
   void finish() { console_.handOver(); }
 
  private:
@@ -80,7 +85,10 @@ class StepOutput {
     if (trace_ != nullptr) trace_->step(record);
     if (vcd_ != nullptr) vcd_->step(record);
   }
-  void warning(std::uint64_t step, std::string_view text) { diagnostics_(warningLine(step, text)); }
+  void warning(std::uint64_t step, std::string_view text) {
+    if (portLines_) portLines_->handOver();
+    diagnostics_(warningLine(step, text));
+  }
   void finish() {
     if (portLines_) portLines_->handOver();
   }
@@ -91,6 +99,26 @@ class StepOutput {
   VcdWriter* vcd_;
   const nuvra::ProgramSymbols* symbols_;
   DiagnosticWriter diagnostics_;
+};
+
+// Another output with the run's OUTPUTs also handed to the expectations on their ports.
+template <class Inner>
+class CheckedOutput {
+ public:
+  static constexpr bool kEveryStep = Inner::kEveryStep;
+  CheckedOutput(Inner& inner, OutputChecks& checks) : inner_(inner), checks_(checks) {}
+
+  template <class Machine>
+  void step(const Machine& machine, const StepFacts& facts) {
+    if (facts.port.direction == PortDirection::Out) checks_.record(facts.step, facts.port.port, facts.port.value);
+    inner_.step(machine, facts);
+  }
+  void warning(std::uint64_t step, std::string_view text) { inner_.warning(step, text); }
+  void finish() { inner_.finish(); }
+
+ private:
+  Inner& inner_;
+  OutputChecks& checks_;
 };
 
 }  // namespace nuvrasim
