@@ -28,11 +28,13 @@ constexpr Signal kSignalTable[VcdWriter::kSignals] = {
     {"reg", 8, "sD"},           {"reg", 8, "sE"},
     {"reg", 8, "sF"},           {"reg", 1, "carry"},
     {"reg", 1, "zero"},         {"reg", 1, "interrupt_enable"},
+    {"reg", 4, "stack_pointer"},
 };
 enum : int { kAddress, kInstruction, kPortId, kOutPort, kInPort, kWriteStrobe, kReadStrobe, kFirstRegister };
 constexpr int kCarry = kFirstRegister + 16;
 constexpr int kZero = kCarry + 1;
 constexpr int kInterruptEnable = kZero + 1;
+constexpr int kStackPointer = kInterruptEnable + 1;
 
 // Identifiers are the printable characters from '!' on, one per signal.
 char identifier(int signal) { return static_cast<char>('!' + signal); }
@@ -56,6 +58,12 @@ VcdBits byteBits(const ByteText& text) { return hexBits({text.data(), text.size(
 VcdBits addressBits(int address) {
   VcdBits bits{};
   for (int bit = 7; bit >= 0; --bit) bits[7 - bit] = (address >> bit) & 1 ? '1' : '0';
+  return bits;
+}
+
+VcdBits nibbleBits(int value) {
+  VcdBits bits{};
+  for (int bit = 3; bit >= 0; --bit) bits[3 - bit] = (value >> bit) & 1 ? '1' : '0';
   return bits;
 }
 
@@ -140,6 +148,7 @@ void VcdWriter::step(const StepRecord& record) {
   change(kCarry, flagBit(record.carry));
   change(kZero, flagBit(record.zero));
   change(kInterruptEnable, flagBit(record.interruptEnabled));
+  change(kStackPointer, nibbleBits(record.stackPointer));
   out_.handOverWhenFull();
 }
 
