@@ -43,19 +43,20 @@ TEST(JsonTraceWriter, EachStepIsOneObjectWithItsKeysInTheirOrder) {
   trace.finish();
 
   const std::string registersText(kRegistersWithSA05);
-  EXPECT_EQ(sink.text,
-            R"({"step":1,"address":"00","word":"0A05","text":"LOAD sA,05","label":"start",)" + registersText +
-                R"(,"carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
-                "\n"
-                R"({"step":2,"address":"01","word":"EA4F","text":"OUTPUT sA,4F",)" +
-                registersText +
-                R"(,"carry":1,"zero":0,"interrupt_enabled":1,"stack_pointer":15,"port":"4F","value":"05","direction":"out"})"
-                "\n"
-                R"({"step":18446744073709551615,"address":"FF","word":"A010","text":"INPUT s0,10","label":"isr",)" +
-                registersText +
-                R"(,"carry":0,"zero":1,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in",)"
-                R"("interrupt":true})"
-                "\n");
+  EXPECT_EQ(
+      sink.text,
+      R"({"step":1,"address":"00","word":"0A05","text":"LOAD sA,05","label":"start",)" + registersText +
+          R"(,"carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
+          "\n"
+          R"({"step":2,"address":"01","word":"EA4F","text":"OUTPUT sA,4F",)" +
+          registersText +
+          R"(,"carry":1,"zero":0,"interrupt_enabled":1,"stack_pointer":15,"port":"4F","value":"05","direction":"out"})"
+          "\n"
+          R"({"step":18446744073709551615,"address":"FF","word":"A010","text":"INPUT s0,10","label":"isr",)" +
+          registersText +
+          R"(,"carry":0,"zero":1,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in",)"
+          R"("interrupt":true})"
+          "\n");
 }
 
 TEST(JsonTraceWriter, BytesOfAHandMadeWordThatAreNotPlainAsciiAreEscaped) {

@@ -228,18 +228,19 @@ TEST(SimulatorDriver, UsageErrorsRunNothingAndEndWithStatus2) {
 TEST(SimulatorDriver, TheTraceOnStandardOutputLeavesTheStoppedLineToStandardError) {
   MemorySimulatorPlatform platform(echoProgram());
   const Result r = run(platform, {"-t", "-", "-i", "10=7f", "prog"});
-  EXPECT_EQ(r.out, R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in"})"
-                   "\n"
-                   R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"20","value":"7F","direction":"out"})"
-                   "\n"
-                   R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
-                   "\n");
+  EXPECT_EQ(r.out,
+            R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in"})"
+            "\n"
+            R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"20","value":"7F","direction":"out"})"
+            "\n"
+            R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
+            "\n");
   EXPECT_EQ(r.err, "stopped after 3 steps at 00: no value left for port 10\n");
   EXPECT_EQ(r.status, 3);
 }
@@ -248,10 +249,10 @@ TEST(SimulatorDriver, TheTraceOnStandardOutputLeavesTheStoppedLineToStandardErro
 // the step at FF, and a RETURN on an empty ring wraps to 15.
 TEST(SimulatorDriver, TheTraceGivesTheCallStackPointerAfterEachStep) {
   MemorySimulatorPlatform platform;
-  platform.files["calls.coe"] = coeFile(wordsOf({{0x00, "8030"},  // ENABLE INTERRUPT
-                                                 {0x01, "8303"},  // CALL 03
-                                                 {0x02, "8080"},  // RETURN
-                                                 {0x03, "8080"},  // RETURN
+  platform.files["calls.coe"] = coeFile(wordsOf({{0x00, "8030"},     // ENABLE INTERRUPT
+                                                 {0x01, "8303"},     // CALL 03
+                                                 {0x02, "8080"},     // RETURN
+                                                 {0x03, "8080"},     // RETURN
                                                  {0xFF, "80F0"}}));  // RETURNI ENABLE
   const Result r = run(platform, {"-t", "-", "-n", "7", "--interrupt", "2", "calls"});
   EXPECT_EQ(r.status, 0);
