@@ -104,8 +104,7 @@ module nuvra_core (
   wire [7:0] operand = is_data_register ? register_y : literal;
   wire subtract = operation[1];
   wire carry_in = operation[0] & carry;
-  wire [8:0] sum = {1'b0, register_x} + {1'b0, subtract ? ~operand : operand} +
-      {8'd0, subtract ^ carry_in};
+  wire [8:0] sum = {1'b0, register_x} + {1'b0, operand ^ {8{subtract}}} + {8'd0, subtract ^ carry_in};
   reg  [7:0] logic_result;
   always @* begin
     case (operation[1:0])
@@ -157,7 +156,9 @@ module nuvra_core (
     next_zero = zero;
     if (sets_flags) begin
       next_carry = new_carry;
-      next_zero  = result == 8'h00;
+      // ZERO from each kind of result on its own, a shorter path than through their choice
+      next_zero  = is_shift ? shift_result == 8'h00 :
+          operation[2] ? sum[7:0] == 8'h00 : logic_result == 8'h00;
     end else if (is_returni) begin
       next_carry = saved_carry;
       next_zero  = saved_zero;
