@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "simulator/platform/simulator_platform.h"
 
@@ -53,8 +54,9 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   }
 
   nuvra::OutputFile& standardOutput() override { return console_; }
+  // As the program writes them, control bytes shown.
   void writeDiagnostic(std::string_view line) override {
-    standardErrorText += line;
+    standardErrorText += nuvra::shownInDiagnostic(line);
     standardErrorText += '\n';
   }
 
