@@ -231,7 +231,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     lockstep = Lockstep(Bench(simulator, source, work), nuvrasm, nuvrasim, source, work)
 
-    for example in sorted(glob.glob(os.path.join(source, "examples", "*.nvx"))):
+    for example in sorted(glob.glob(os.path.join(source, "examples", "*.nvx")) +
+                          glob.glob(os.path.join(source, "examples", "fpga", "*.nvx"))):
         name = os.path.splitext(os.path.basename(example))[0]
         directory = lockstep.assembled(f"example_{name}", example)
         trace = lockstep.check(name, directory, EXAMPLE_STEPS, list(range(40, EXAMPLE_STEPS, 97)), seed=len(name))

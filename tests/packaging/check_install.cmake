@@ -34,6 +34,7 @@ set(installed
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
     share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
     share/doc/nuvra/examples/fpga/rom_leds.v share/doc/nuvra/examples/fpga/ice40_hx8k_breakout.pcf
+    share/doc/nuvra/examples/fpga/led_counter.v share/doc/nuvra/examples/fpga/led_counter.nvx
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim)
