@@ -30,9 +30,7 @@ assemble() {
   grep -q "CONSTANT delay, $1" led_counter.nvx || fail "led_counter.nvx has no CONSTANT delay, 72"
   cp "$source_dir/data/nuvrasm.dat" "$source_dir"/hdl/*.v "$source_dir/examples/fpga/led_counter.v" \
     "$source_dir/examples/fpga/ice40_hx8k_breakout.pcf" .
-  "$nuvrasm" led_counter >nuvrasm.out 2>&1 || fail "nuvrasm led_counter: $(cat nuvrasm.out)"
-  sed -n '/^Memory_Initialization_Vector=/,$p' led_counter.coe | tail -n +2 | tr ',;' '\n\n' | tr -d ' \r' |
-    grep -E '^[0-9A-F]{4}$' >led_counter.mem
+  "$nuvrasm" -q --mem led_counter >nuvrasm.out 2>&1 || fail "nuvrasm -q --mem led_counter: $(cat nuvrasm.out)"
 }
 
 # The README's commands, with the full delay.

@@ -160,16 +160,11 @@ class Lockstep:
         return directory
 
     def assembled(self, case, source_file):
-        """The source assembled by nuvrasm, its .coe's words as the program."""
+        """The source assembled by nuvrasm: program.coe for nuvrasim, program.mem for the core."""
         directory = self.directory(case)
         shutil.copy(source_file, os.path.join(directory, "program.nvx"))
         shutil.copy(os.path.join(self.source, "data", "nuvrasm.dat"), directory)
-        run([self.nuvrasm, "program"], directory)
-        with open(os.path.join(directory, "program.coe")) as f:
-            words = re.findall(r"\b[0-9A-F]{4}\b", f.read().split("Memory_Initialization_Vector=")[1])
-        if len(words) != 256:
-            fail(f"{case}: program.coe holds {len(words)} words")
-        program_images.write_mem([int(w, 16) for w in words], os.path.join(directory, "program.mem"))
+        run([self.nuvrasm, "-q", "--mem", "program"], directory)
         return directory
 
     def check(self, case, directory, steps, interrupts, seed=0):
