@@ -2,10 +2,11 @@
 # The processor on an FPGA, as the README walks it: examples/fpga/led_counter.nvx assembled by
 # nuvrasm, its memory file beside hdl/*.v and the board design examples/fpga/led_counter.v,
 # synthesized by yosys, placed and routed for the iCE40-HX8K breakout board by nextpnr-ice40 and
-# packed by icepack (at most 1,000 logic cells and one block RAM). Then the same program with a
-# short delay goes the same way, its bitstream is unpacked and turned back into a netlist
-# (iceunpack, icebox_vlog), and that netlist is simulated with yosys' iCE40 cell models under
-# Icarus Verilog: its LEDs must show, in order, the first values that nuvrasim prints for the
+# packed by icepack (at most 1,000 logic cells and one block RAM), a value about every half
+# second at 12 MHz as nuvrasim counts its steps. Then the same program with a short delay goes
+# the same way, its bitstream is unpacked and turned back into a netlist (iceunpack,
+# icebox_vlog), and that netlist is simulated with yosys' iCE40 cell models under Icarus
+# Verilog: its LEDs must show, in order, the first values that nuvrasim prints for the
 # program's OUTPUT to the LED port.
 # Usage: processor_on_board.sh NUVRASM NUVRASIM SOURCE_DIR WORK_DIR    (exit status 77: a tool is missing)
 set -euo pipefail
@@ -44,6 +45,12 @@ cells=$(sed -nE 's/.*ICESTORM_LC: +([0-9]+)\/.*/\1/p' nextpnr.log | tail -n 1)
 [ -n "$cells" ] && [ "$cells" -le 1000 ] || fail "the board design takes ${cells:-?} logic cells, more than 1000"
 grep -Eq "ICESTORM_RAM: +1/ *32 " nextpnr.log || fail "the board design does not use one block RAM"
 head -c 64 led_counter.bin | od -An -tx1 | tr -d ' \n' | grep -q 7eaa997e || fail "led_counter.bin is no iCE40 bitstream"
+# A value about every half second at the board's 12 MHz: the steps between two OUTPUTs, two
+# clocks each.
+"$nuvrasim" --no-log -n 7000000 led_counter >run.out || fail "nuvrasim: $(cat run.out)"
+seconds=$(awk '$2 == "OUTPUT" { step[n++] = $1 } END { if (n >= 3) printf "%.4f", (step[2] - step[1]) * 2 / 12e6 }' run.out)
+awk -v s="${seconds:-0}" 'BEGIN { exit !(s >= 0.45 && s <= 0.55) }' ||
+  fail "a value stays ${seconds:-?} s on the LEDs at 12 MHz, not about 0.5 s: $(head -n 3 run.out)"
 
 # The short delay, from the bitstream back to a netlist, simulated.
 cd "$work/fast"
@@ -60,5 +67,5 @@ icebox_vlog -p ice40_hx8k_breakout.pcf unpacked.asc >chip.v
 iverilog -DNO_ICE40_DEFAULT_ASSIGNMENTS -o board_tb "$source_dir/tests/fpga/led_counter_tb.v" chip.v "$cell_models"
 vvp -n board_tb | grep -v '^VCD\|\$finish' | tr a-f A-F | head -n $values >shown.txt
 diff -u expected.txt shown.txt || fail "the LEDs of the routed design do not show the values nuvrasim prints"
-echo "led_counter: $cells logic cells, one block RAM, $(stat -c %s "$work/full/led_counter.bin")-byte bitstream;" \
+echo "led_counter: $seconds s a value at 12 MHz, $cells logic cells, one block RAM, $(stat -c %s "$work/full/led_counter.bin")-byte bitstream;" \
   "the routed netlist's LEDs show the first $values values of nuvrasim's OUTPUT lines"
