@@ -5,6 +5,7 @@
 // Nothing after the 22nd line is read. A file that ends before it throws Unexpected 62.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ class LineReader {
   // or nullopt at the end of the file. A line beyond the length bound throws OutOfMemory.
   virtual std::optional<std::string> readLine() = 0;
 };
+
+// The next line, counted in `linesRead`. A line beyond the bound throws OutOfMemory with the
+// sentence that names it ("line 4 is longer than 1048576 bytes").
+std::optional<std::string> readCountedLine(LineReader& file, std::size_t& linesRead);
 
 inline constexpr int kProgramWords = 256;
 

@@ -1,7 +1,7 @@
 #pragma once
-// nuvrasim's files and streams in memory: files are strings, an output reaches `files` only
-// once it is closed (as a real one is renamed into place), and standard output and standard
-// error are captured.
+// nuvrasim's files and streams in memory: files are strings, read line by line under the line
+// bound; an output reaches `files` only once it is closed (as a real one is renamed into place),
+// and standard output and standard error are captured.
 
 #include <cerrno>
 #include <map>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/failure/fatal_error.h"
+#include "common/text/line_bound.h"
 #include "simulator/platform/simulator_platform.h"
 
 namespace nuvrasim {
@@ -54,6 +55,7 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
       if (end == std::string::npos) end = text_.size();
       std::string line = text_.substr(at_, end - at_);
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > nuvra::kLineBound) throw nuvra::FatalError::outOfMemory();  // as the real reader
       at_ = end + 1;
       return line;
     }
