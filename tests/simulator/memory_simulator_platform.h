@@ -52,9 +52,10 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
     std::optional<std::string> readLine() override {
       if (at_ >= text_.size()) return std::nullopt;
       std::size_t end = text_.find('\n', at_);
-      if (end == std::string::npos) end = text_.size();
+      const bool ended = end != std::string::npos;  // a carriage return goes only before a line feed
+      if (!ended) end = text_.size();
       std::string line = text_.substr(at_, end - at_);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (ended && !line.empty() && line.back() == '\r') line.pop_back();
       if (line.size() > nuvra::kLineBound) throw nuvra::FatalError::outOfMemory();  // as the real reader
       at_ = end + 1;
       return line;
