@@ -14,6 +14,7 @@
 #include "debugger/symbols/program_place.h"
 #include "simulator/run/exit_status.h"
 #include "simulator/run/json_trace_writer.h"
+#include "simulator/run/output_conflicts.h"
 #include "simulator/run/processor_machine.h"
 #include "simulator/run/run_end.h"
 #include "simulator/run/run_loop.h"
@@ -125,32 +126,76 @@ RunPlan planOf(const RunOptions& options, const Listing& listing) {
   return plan;
 }
 
+// An output as the run writes it: asked for as "-", or a name of a file of its own (which may
+// be the one behind standard output or standard error).
+struct OutputRequest {
+  std::string name;
+  StandardStream stream = StandardStream::None;
+};
+
+std::optional<OutputRequest> requestFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+  if (!name) return std::nullopt;
+  if (*name == kStandardStream) return OutputRequest{*name, StandardStream::Output};
+  return OutputRequest{*name, platform.standardStreamBehind(*name)};
+}
+
+struct OutputRequests {
+  std::optional<OutputRequest> trace;
+  std::optional<OutputRequest> vcd;
+};
+
+// The outputs asked for, refused where one would write over another or over what the run read.
+OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& program, const Listing& listing,
+                           SimulatorPlatform& platform) {
+  OutputRequests requests{requestFor(options.traceName, platform), requestFor(options.vcdName, platform)};
+  std::vector<NamedFile> outputs;
+  const auto add = [&](std::string_view role, const std::optional<OutputRequest>& request) {
+    if (!request) return;
+    outputs.push_back({role, request->name,
+                       request->stream == StandardStream::Output ? std::optional(kStandardOutputIdentity)
+                                                                 : platform.identityOf(request->name)});
+  };
+  add("--trace", requests.trace);
+  add("--vcd", requests.vcd);
+  std::vector<NamedFile> inputs{{"the program", program.name, platform.identityOf(program.name)}};
+  if (listing.symbols) inputs.push_back({"the listing", listing.name, platform.identityOf(listing.name)});
+  refuseSharedFiles(outputs, inputs);
+  return requests;
+}
+
 // Where the trace and the waveform go: a file replaced whole, or standard output.
 struct OutputPlace {
   std::unique_ptr<nuvra::OutputFile> file;  // none for standard output
   nuvra::OutputFile* sink = nullptr;
 };
 
-OutputPlace placeFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+OutputPlace placeFor(const std::optional<OutputRequest>& request, SimulatorPlatform& platform) {
   OutputPlace place;
-  if (!name) return place;
-  if (*name == kStandardStream) {
+  if (!request) return place;
+  if (request->stream == StandardStream::Output) {
     place.sink = &platform.standardOutput();
   } else {
-    place.file = platform.createOutput(*name);
+    place.file = platform.createOutput(request->name);
     place.sink = place.file.get();
   }
   return place;
 }
 
-// One run with its outputs: the writers it has, ended and closed however the run ends.
+bool isOn(const std::optional<OutputRequest>& request, StandardStream stream) {
+  return request && request->stream == stream;
+}
+
+// One run with its outputs: the writers it has, ended and closed however the run ends. Every
+// output is created here, before the first step, so that a name that cannot be written fails
+// before anything runs.
 class RunWithOutputs {
  public:
-  RunWithOutputs(const RunOptions& options, const Listing& listing, SimulatorPlatform& platform)
+  RunWithOutputs(const OutputRequests& requests, const Listing& listing, SimulatorPlatform& platform)
       : platform_(platform),
-        trace_(placeFor(options.traceName, platform)),
-        vcd_(placeFor(options.vcdName, platform)),
-        portLinesShown_(options.traceName != kStandardStream && options.vcdName != kStandardStream),
+        trace_(placeFor(requests.trace, platform)),
+        vcd_(placeFor(requests.vcd, platform)),
+        portLinesShown_(!isOn(requests.trace, StandardStream::Output) && !isOn(requests.vcd, StandardStream::Output)),
+        sharesStandardError_(isOn(requests.trace, StandardStream::Error) || isOn(requests.vcd, StandardStream::Error)),
         symbols_(listing.symbols ? &*listing.symbols : nullptr) {
     if (trace_.sink != nullptr) traceWriter_.emplace(*trace_.sink);
     if (vcd_.sink != nullptr) {
@@ -160,7 +205,11 @@ class RunWithOutputs {
   }
 
   RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
-    const DiagnosticWriter diagnostics = [this](std::string_view line) { platform_.writeDiagnostic(line); };
+    const DiagnosticWriter diagnostics = [this](std::string_view line) {
+      // An output on standard error keeps the order of the steps: its steps so far go first.
+      if (sharesStandardError_) flushWriters();
+      platform_.writeDiagnostic(line);
+    };
     nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
@@ -188,10 +237,16 @@ class RunWithOutputs {
     return end;
   }
 
+  void flushWriters() {
+    if (traceWriter_) traceWriter_->flush();
+    if (vcdWriter_) vcdWriter_->flush();
+  }
+
   SimulatorPlatform& platform_;
   OutputPlace trace_;
   OutputPlace vcd_;
   bool portLinesShown_;
+  bool sharesStandardError_;
   const nuvradbg::ProgramSymbols* symbols_;
   std::optional<JsonTraceWriter> traceWriter_;
   std::optional<VcdWriter> vcdWriter_;
@@ -203,7 +258,7 @@ int run(const RunOptions& options, SimulatorPlatform& platform) {
   const Listing listing = readListing(options, program, platform);
   const RunPlan plan = planOf(options, listing);
 
-  RunWithOutputs outputs(options, listing, platform);
+  RunWithOutputs outputs(requestsFor(options, program, listing, platform), listing, platform);
   ProcessorMachine machine(program.memory, plan.breaks);
   RunEnd end;
   try {

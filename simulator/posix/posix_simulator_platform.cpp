@@ -7,6 +7,7 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/file_identity.h"
 #include "common/files/input_file.h"
 #include "common/files/replacing_output_file.h"
 #include "debugger/posix/program_file.h"
@@ -23,6 +24,16 @@ std::unique_ptr<nuvradbg::LineReader> PosixSimulatorPlatform::openLines(const st
 
 std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const std::string& name) {
   return nuvra::createReplacingOutput(name);
+}
+
+StandardStream PosixSimulatorPlatform::standardStreamBehind(const std::string& name) {
+  const std::optional<int> stream = nuvra::standardStreamBehind(name);
+  if (!stream) return StandardStream::None;
+  return *stream == STDOUT_FILENO ? StandardStream::Output : StandardStream::Error;
+}
+
+std::optional<nuvra::FileIdentity> PosixSimulatorPlatform::identityOf(const std::string& name) {
+  return nuvra::identityOf(name);
 }
 
 void PosixSimulatorPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }

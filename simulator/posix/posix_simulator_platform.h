@@ -14,6 +14,8 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
   bool exists(const std::string& name) override;
   std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override;
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
+  StandardStream standardStreamBehind(const std::string& name) override;
+  std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override;
   nuvra::OutputFile& standardOutput() override { return standardOutput_; }
   void writeDiagnostic(std::string_view line) override;
 

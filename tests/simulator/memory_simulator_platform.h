@@ -1,7 +1,9 @@
 #pragma once
 // nuvrasim's files and streams in memory: files are strings, read line by line under the line
 // bound; an output reaches `files` only once it is closed (as a real one is renamed into place),
-// and standard output and standard error are captured.
+// and standard output and standard error are captured. A name is its own file unless
+// `sameFileAs` makes it another's (a link), and `streamBehind` makes a name the file behind
+// standard output or standard error.
 
 #include <cerrno>
 #include <map>
@@ -26,6 +28,8 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   std::map<std::string, std::string> files;
   std::string standardOutputText;
   std::string standardErrorText;
+  std::map<std::string, std::string> sameFileAs;
+  std::map<std::string, StandardStream> streamBehind;
 
   bool exists(const std::string& name) override { return files.contains(name); }
 
@@ -36,7 +40,18 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   }
 
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override {
+    if (standardStreamBehind(name) == StandardStream::Error) return std::make_unique<Console>(standardErrorText);
     return std::make_unique<Output>(name, files);
+  }
+
+  StandardStream standardStreamBehind(const std::string& name) override {
+    const auto stream = streamBehind.find(name);
+    return stream == streamBehind.end() ? StandardStream::None : stream->second;
+  }
+
+  std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override {
+    const auto link = sameFileAs.find(name);
+    return nuvra::FileIdentity{0, 1, link == sameFileAs.end() ? name : link->second};
   }
 
   nuvra::OutputFile& standardOutput() override { return console_; }
