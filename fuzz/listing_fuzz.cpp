@@ -20,24 +20,24 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/fatal_error.h"
 #include "common/text/hex_digits.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/session/exit_status.h"
-#include "debugger/symbols/listing_symbols.h"
-#include "debugger/symbols/program_place.h"
 #include "debugger/testing/scripted_platform.h"
 #include "memory_simulator_platform.h"
+#include "processor/listing_symbols.h"
+#include "processor/program_loader.h"
+#include "processor/program_place.h"
 #include "simulator/app/simulator_driver.h"
 
 namespace {
 
-using nuvradbg::ProgramSymbols;
+using nuvra::ProgramSymbols;
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr int kUsageStatus = 2;
-using Words = std::array<std::string, nuvradbg::kListingAddresses>;
+using Words = std::array<std::string, nuvra::kListingAddresses>;
 
 [[noreturn]] void broken(const char* invariant, std::string_view detail = {}) {
   std::fprintf(stderr, "Invariant broken: %s\n--- detail ---\n%.*s\n---\n", invariant, static_cast<int>(detail.size()),
@@ -74,31 +74,31 @@ std::string coeFile(const Words& words) {
 
 void checkWordsMatch(const ProgramSymbols& symbols, Words words, std::size_t seed) {
   const auto wordAt = [&words](int a) -> const std::string& { return words[static_cast<std::size_t>(a)]; };
-  if (nuvradbg::firstDifference(symbols, wordAt)) broken("the log's own words match it");
+  if (nuvra::firstDifference(symbols, wordAt)) broken("the log's own words match it");
 
   nuvradbg::ScriptedPlatform files;
   files.addFile("prog.coe", coeFile(words));
-  const nuvradbg::ProgramMemory memory = nuvradbg::loadProgram(*files.openProgram("prog.coe"));
-  if (nuvradbg::firstDifference(symbols, memory)) broken("the .coe of the log's words matches it");
+  const nuvra::ProgramMemory memory = nuvra::loadProgram(*files.openProgram("prog.coe"));
+  if (nuvra::firstDifference(symbols, memory)) broken("the .coe of the log's words matches it");
 
   const int changed = static_cast<int>(seed % words.size());
   std::string& word = words[static_cast<std::size_t>(changed)];
   word = word == "0000" ? "FFFF" : "0000";
-  if (nuvradbg::firstDifference(symbols, wordAt) != changed) broken("a word changed at one address is found there");
+  if (nuvra::firstDifference(symbols, wordAt) != changed) broken("a word changed at one address is found there");
 }
 
 void checkPlaces(const ProgramSymbols& symbols, const std::vector<std::string>& names) {
-  for (int a = 0; a < nuvradbg::kListingAddresses; ++a)
+  for (int a = 0; a < nuvra::kListingAddresses; ++a)
     if (!symbols.label(a).empty() && symbols.lookUp(symbols.label(a)).kind == ProgramSymbols::NameKind::Unknown)
       broken("a label the log gives an address is known", symbols.label(a));
   for (const std::string& name : names) {
     for (const ProgramSymbols* given : {&symbols, static_cast<const ProgramSymbols*>(nullptr)}) {
-      const nuvradbg::ResolvedPlace place = nuvradbg::resolvePlace(name, given, "prog.log");
+      const nuvra::ResolvedPlace place = nuvra::resolvePlace(name, given, "prog.log");
       if (place.address.has_value() == !place.problem.empty())
         broken("a place resolves to an address or to a reason, never both", name);
-      if (place.address && (*place.address < 0 || *place.address >= nuvradbg::kListingAddresses))
+      if (place.address && (*place.address < 0 || *place.address >= nuvra::kListingAddresses))
         broken("a place is an address of the program", name);
-      const std::optional<int> digits = nuvradbg::addressOfDigits(name);
+      const std::optional<int> digits = nuvra::addressOfDigits(name);
       if (digits && place.address != digits) broken("two hex digits are their address", name);
       if (!given && !digits && place.address) broken("a label needs a listing", name);
     }
@@ -117,7 +117,7 @@ void checkDebugger(std::string_view log, const Words& words, const std::string& 
   int status = -1;
   try {
     status = nuvradbg::runDebugger(arguments, platform);
-  } catch (const nuvradbg::FatalError& failure) {
+  } catch (const nuvra::FatalError& failure) {
     nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments), platform);
     status = nuvradbg::exit_status::kFailure;
   }
@@ -159,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<ProgramSymbols> symbols;
   std::string refusal;
   try {
-    symbols = nuvradbg::readListing(*files.openProgram("prog.log"));
-  } catch (const nuvradbg::ListingFormatError& error) {
+    symbols = nuvra::readListing(*files.openProgram("prog.log"));
+  } catch (const nuvra::ListingFormatError& error) {
     if (error.line() < 1 || static_cast<std::size_t>(error.line()) > lineCount(log) + 1)
       broken("a refusal names a line of the log, or the one past its end", error.what());
     if (std::string_view(error.what()).empty()) broken("a refusal says why");
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Words words;
   words.fill("0000");
   if (symbols) {
-    for (int a = 0; a < nuvradbg::kListingAddresses; ++a) {
+    for (int a = 0; a < nuvra::kListingAddresses; ++a) {
       const std::string_view word = symbols->word(a);
       if (word.size() != 4 || word.find_first_not_of(nuvra::kHexDigits) != std::string_view::npos)
         broken("every word of the symbols is four hex digits", word);

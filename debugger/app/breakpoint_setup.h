@@ -10,9 +10,9 @@
 #include <string>
 
 #include "debugger/app/debugger_options.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
-#include "debugger/symbols/listing_symbols.h"
+#include "processor/listing_symbols.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
@@ -23,8 +23,8 @@ class SetupProblem : public std::runtime_error {
 };
 
 struct BreakpointSetup {
-  ProgramMemory memory;
-  std::optional<ProgramSymbols> symbols;  // none without a listing
+  nuvra::ProgramMemory memory;
+  std::optional<nuvra::ProgramSymbols> symbols;  // none without a listing
   std::bitset<256> breakpoints;
   bool showSourceRows = false;
 };

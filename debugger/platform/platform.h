@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/machine/program_loader.h"
+#include "common/files/line_reader.h"
 #include "debugger/session/key_source.h"
-#include "debugger/session/session.h"
+#include "debugger/session/prompt_line_end.h"
 
 namespace nuvradbg {
 
@@ -46,7 +46,7 @@ class Platform : public KeySource {
 
   virtual bool exists(const std::string& name) = 0;
   // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
-  virtual std::unique_ptr<LineReader> openProgram(const std::string& name) = 0;
+  virtual std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) = 0;
 };
 
 }  // namespace nuvradbg

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "common/console/console_buffer.h"
+#include "common/files/input_buffer.h"
 #include "debugger/platform/platform.h"
-#include "debugger/posix/input_buffer.h"
 #include "debugger/posix/key_decoder.h"
 #include "debugger/posix/terminal.h"
 
@@ -44,7 +44,7 @@ class PosixPlatform : public Platform {
   std::optional<std::string> readReply() override;
   PromptLineEnd promptLineEnd() const override { return PromptLineEnd::ByFrontEnd; }
   bool exists(const std::string& name) override;
-  std::unique_ptr<LineReader> openProgram(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) override;
 
   // Writes out what is kept in memory.
   void flush() override;
@@ -63,7 +63,7 @@ class PosixPlatform : public Platform {
   void readKeys(bool mayWait);
   void updateHint();
   void setHint(int value);
-  std::optional<InputBuffer::Line> readTypedLine();
+  std::optional<nuvra::InputBuffer::Line> readTypedLine();
   bool flushIsDue() const;
   void consoleFailed(int error);
 
@@ -71,7 +71,7 @@ class PosixPlatform : public Platform {
   int errorFd_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
-  InputBuffer keys_;
+  nuvra::InputBuffer keys_;
   nuvra::ConsoleBuffer console_;
   timespec lastFlush_{};
   long long flushInterval_;        // nanoseconds

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "common/text/line_bound.h"
-#include "debugger/machine/fatal_error.h"
 #include "debugger/platform/platform.h"
+#include "debugger/session/fatal_error.h"
 
 namespace nuvradbg {
 
@@ -61,7 +61,7 @@ class ScriptedPlatform : public Platform {
   std::optional<std::string> pollKey() override;
   std::optional<std::string> readReply() override;
   bool exists(const std::string& name) override { return files_.contains(name); }
-  std::unique_ptr<LineReader> openProgram(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) override;
 
   // The longest line a reader hands out; a longer one throws OutOfMemory.
   static constexpr std::size_t kLineBound = nuvra::kLineBound;

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/fatal_error.h"
 #include "common/files/input_name.h"
 #include "common/files/shown_name.h"
 #include "common/text/joined.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
-#include "debugger/symbols/listing_symbols.h"
-#include "debugger/symbols/program_place.h"
+#include "processor/listing_symbols.h"
+#include "processor/program_loader.h"
+#include "processor/program_place.h"
 #include "simulator/run/exit_status.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/output_conflicts.h"
@@ -49,9 +49,9 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
     const bool standardInput = name == kStandardStream;
     const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : nuvra::shownName(name);
     try {
-      const std::unique_ptr<nuvradbg::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
+      const std::unique_ptr<nuvra::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
       std::size_t lineNumber = 0;
-      while (const std::optional<std::string> line = nuvradbg::readCountedLine(*lines, lineNumber)) {
+      while (const std::optional<std::string> line = nuvra::readCountedLine(*lines, lineNumber)) {
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
         } catch (const std::invalid_argument& problem) {
@@ -68,7 +68,7 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
 
 struct LoadedProgram {
   std::string name;  // as opened
-  nuvradbg::ProgramMemory memory;
+  nuvra::ProgramMemory memory;
 };
 
 // The .coe file as the debugger loads it; a failure that names no file of its own concerns it.
@@ -76,8 +76,8 @@ LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform)
   const nuvra::InputName name =
       nuvra::resolveInputName(typed, ".coe", [&](const std::string& n) { return platform.exists(n); });
   try {
-    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(name.opened);
-    return {name.opened, nuvradbg::loadProgram(*file)};
+    const std::unique_ptr<nuvra::LineReader> file = platform.openLines(name.opened);
+    return {name.opened, nuvra::loadProgram(*file)};
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(name.opened);
     throw;
@@ -86,23 +86,23 @@ LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform)
 
 struct Listing {
   std::string name;
-  std::optional<nuvradbg::ProgramSymbols> symbols;  // none where there is no listing
+  std::optional<nuvra::ProgramSymbols> symbols;  // none where there is no listing
 };
 
 Listing readListing(const RunOptions& options, const LoadedProgram& program, SimulatorPlatform& platform) {
-  Listing listing{options.logName.value_or(nuvradbg::listingBeside(program.name)), std::nullopt};
+  Listing listing{options.logName.value_or(nuvra::listingBeside(program.name)), std::nullopt};
   if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
   try {
-    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(listing.name);
-    listing.symbols = nuvradbg::readListing(*file);
+    const std::unique_ptr<nuvra::LineReader> file = platform.openLines(listing.name);
+    listing.symbols = nuvra::readListing(*file);
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(nuvra::shownName(listing.name));
     throw UsageError(failureSentence(failure));
-  } catch (const nuvradbg::ListingFormatError& error) {
+  } catch (const nuvra::ListingFormatError& error) {
     throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
   }
-  if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, program.memory))
-    throw UsageError(nuvradbg::staleListingText(listing.name, program.name, *address));
+  if (const std::optional<int> address = nuvra::firstDifference(*listing.symbols, program.memory))
+    throw UsageError(nuvra::staleListingText(listing.name, program.name, *address));
   return listing;
 }
 
@@ -116,10 +116,10 @@ RunPlan planOf(const RunOptions& options, const Listing& listing) {
     const auto refuse = [&](std::string_view problem) {
       throw UsageError(nuvra::joined("--break '", place, "': ", problem));
     };
-    if (options.noLog && !nuvradbg::addressOfDigits(place))
+    if (options.noLog && !nuvra::addressOfDigits(place))
       refuse(nuvra::joined("the label '", place, "' needs a listing, and --no-log was given"));
-    const nuvradbg::ResolvedPlace resolved =
-        nuvradbg::resolvePlace(place, listing.symbols ? &*listing.symbols : nullptr, listing.name);
+    const nuvra::ResolvedPlace resolved =
+        nuvra::resolvePlace(place, listing.symbols ? &*listing.symbols : nullptr, listing.name);
     if (!resolved.address) refuse(resolved.problem);
     plan.breaks.set(static_cast<std::size_t>(*resolved.address));
   }
@@ -247,7 +247,7 @@ class RunWithOutputs {
   OutputPlace vcd_;
   bool portLinesShown_;
   bool sharesStandardError_;
-  const nuvradbg::ProgramSymbols* symbols_;
+  const nuvra::ProgramSymbols* symbols_;
   std::optional<JsonTraceWriter> traceWriter_;
   std::optional<VcdWriter> vcdWriter_;
 };

@@ -10,7 +10,7 @@
 
 #include "common/files/file_identity.h"
 #include "common/files/output_file.h"
-#include "debugger/machine/program_loader.h"
+#include "processor/program_loader.h"
 
 namespace nuvrasim {
 
@@ -28,7 +28,7 @@ class SimulatorPlatform {
   // Opens a file to read line by line, as the debugger reads its .coe file: a file missing
   // from a directory that exists throws FatalError FileNotFound, any other failure Unexpected.
   // kStandardInputFile is standard input.
-  virtual std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) = 0;
+  virtual std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) = 0;
   // An output that its name shows only once it is complete and closed; one that is standard
   // error's file is written through standard error at once.
   virtual std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) = 0;

@@ -9,8 +9,8 @@
 #include "common/failure/fatal_error.h"
 #include "common/files/file_identity.h"
 #include "common/files/input_file.h"
+#include "common/files/line_file.h"
 #include "common/files/replacing_output_file.h"
-#include "debugger/posix/program_file.h"
 
 namespace nuvrasim {
 
@@ -18,8 +18,8 @@ PosixSimulatorPlatform::PosixSimulatorPlatform() = default;
 
 bool PosixSimulatorPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
 
-std::unique_ptr<nuvradbg::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
-  return nuvradbg::openProgramFile(name);
+std::unique_ptr<nuvra::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
+  return nuvra::openLineFile(name);
 }
 
 std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const std::string& name) {

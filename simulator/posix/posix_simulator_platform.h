@@ -12,7 +12,7 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
  public:
   PosixSimulatorPlatform();
   bool exists(const std::string& name) override;
-  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override;
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
   StandardStream standardStreamBehind(const std::string& name) override;
   std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/text/hex_digits.h"
-#include "debugger/symbols/program_place.h"
+#include "processor/program_place.h"
 #include "simulator/run/usage_error.h"
 
 namespace nuvrasim {
@@ -40,7 +40,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 }  // namespace
 
 std::optional<ByteText> twoHexDigits(std::string_view text) {
-  const std::optional<int> value = nuvradbg::addressOfDigits(text);
+  const std::optional<int> value = nuvra::addressOfDigits(text);
   if (!value) return std::nullopt;
   return nuvra::kByteDigits[static_cast<std::size_t>(*value)];
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/symbols/listing_symbols.h"
+#include "processor/listing_symbols.h"
 #include "simulator/run/collected_output.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/run_loop.h"
@@ -52,8 +52,8 @@ class StepOutput {
  public:
   static constexpr bool kEveryStep = true;
   // Each writer may be null; `symbols` too, where there is no listing.
-  StepOutput(nuvra::OutputFile* console, JsonTraceWriter* trace, VcdWriter* vcd,
-             const nuvradbg::ProgramSymbols* symbols, DiagnosticWriter diagnostics)
+  StepOutput(nuvra::OutputFile* console, JsonTraceWriter* trace, VcdWriter* vcd, const nuvra::ProgramSymbols* symbols,
+             DiagnosticWriter diagnostics)
       : portLines_(console != nullptr ? std::make_unique<CollectedOutput>(*console) : nullptr),
         trace_(trace),
         vcd_(vcd),
@@ -89,7 +89,7 @@ class StepOutput {
   std::unique_ptr<CollectedOutput> portLines_;
   JsonTraceWriter* trace_;
   VcdWriter* vcd_;
-  const nuvradbg::ProgramSymbols* symbols_;
+  const nuvra::ProgramSymbols* symbols_;
   DiagnosticWriter diagnostics_;
 };
 

@@ -33,7 +33,7 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
 
   bool exists(const std::string& name) override { return files.contains(name); }
 
-  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override {
+  std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override {
     const auto file = files.find(name);
     if (file == files.end()) throw nuvra::FatalError::fileNotFound().about(name).withSystemError(ENOENT);
     return std::make_unique<Lines>(file->second);
@@ -61,7 +61,7 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   }
 
  private:
-  class Lines : public nuvradbg::LineReader {
+  class Lines : public nuvra::LineReader {
    public:
     explicit Lines(std::string text) : text_(std::move(text)) {}
     std::optional<std::string> readLine() override {
