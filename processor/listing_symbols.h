@@ -9,10 +9,10 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "common/failure/text_error.h"
 #include "processor/program_loader.h"
 
 namespace nuvra {
@@ -20,9 +20,9 @@ namespace nuvra {
 inline constexpr int kListingAddresses = 256;
 
 // A file read as a listing log that does not have its form; `line` counts from 1.
-class ListingFormatError : public std::runtime_error {
+class ListingFormatError : public TextError {
  public:
-  ListingFormatError(int line, const std::string& text) : std::runtime_error(text), line_(line) {}
+  ListingFormatError(int line, const std::string& text) : TextError(text), line_(line) {}
   int line() const { return line_; }
 
  private:

@@ -28,7 +28,7 @@ std::optional<nuvra::ProgramSymbols> readListingOf(const std::string& listingNam
     if (failure.subject().empty()) failure.about(listingName);
     throw SetupProblem(nuvra::joined(failure.subject(), ": ", nuvra::failureText(failure)));
   } catch (const nuvra::ListingFormatError& error) {
-    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.what()));
+    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.text()));
   }
   if (const std::optional<int> address = nuvra::firstDifference(symbols, memory))
     throw SetupProblem(nuvra::staleListingText(listingName, programName, *address));

@@ -6,9 +6,9 @@
 
 #include <bitset>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "common/failure/text_error.h"
 #include "debugger/app/debugger_options.h"
 #include "debugger/platform/platform.h"
 #include "processor/listing_symbols.h"
@@ -17,9 +17,9 @@
 namespace nuvradbg {
 
 // The sentence of a usage error, without the program's name.
-class SetupProblem : public std::runtime_error {
+class SetupProblem : public nuvra::TextError {
  public:
-  explicit SetupProblem(const std::string& text) : std::runtime_error(text) {}
+  explicit SetupProblem(const std::string& text) : TextError(text) {}
 };
 
 struct BreakpointSetup {

@@ -119,7 +119,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
       if (options.nameTail.empty()) throw SetupProblem("a program file is needed after --break and --symbols");
       start.setup = prepareBreakpoints(options, opened, platform);
     } catch (const SetupProblem& problem) {
-      platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.what()));
+      platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.text()));
       start.exitStatus = exit_status::kUsage;
       return start;
     }

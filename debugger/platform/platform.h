@@ -31,7 +31,9 @@ class Platform : public KeySource {
   virtual void flush() {}
 
   // One diagnostics line on standard error, for editors and build tools; the line feed is added
-  // by the platform. A standard error that cannot be written changes nothing else.
+  // by the platform. The console text written so far goes out before it (a console that cannot
+  // take it throws as flush does, once the line is written), so that a log of both streams
+  // keeps the order of events. A standard error that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;
 
   // Waits for the next key (its bytes, letters as typed); nullopt when the input has ended.

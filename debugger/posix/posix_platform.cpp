@@ -242,7 +242,16 @@ std::unique_ptr<nuvra::LineReader> PosixPlatform::openProgram(const std::string&
   return nuvra::openLineFile(name);
 }
 
-void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(errorFd_, line); }
+// The console text before the line goes out first, so that where both streams reach one log
+// the line stands after what happened before it. A console that fails then is thrown after
+// the line, as flush would throw it.
+void PosixPlatform::writeDiagnostic(std::string_view line) {
+  lastFlush_ = now();
+  const bool consoleWritten = console_.flush();
+  const int error = errno;
+  nuvra::writeDiagnosticLine(errorFd_, line);
+  if (!consoleWritten) consoleFailed(error);
+}
 
 std::unique_ptr<Platform> makeSystemPlatform() {
   return std::make_unique<PosixPlatform>(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);

@@ -2,9 +2,9 @@
 // The Platform on POSIX descriptors: keys, replies and console text on the given input and output
 // (standard input and output for the real program), the .coe file from the file system.
 //
-// Output is kept in memory and written out before every wait for a key or a reply, when 0.1 s
-// has passed since the last write-out (so progress dots reach the user while the loop runs), and
-// when it grows large. A glance at the keyboard that finds nothing makes no system call once the
+// Output is kept in memory and written out before every wait for a key or a reply, before each
+// diagnostics line, when 0.1 s has passed since the last write-out (so progress dots reach the
+// user while the loop runs), and when it grows large. A glance at the keyboard that finds nothing makes no system call once the
 // hint says that no input came (see Terminal). A console that is only busy is waited for; one
 // that fails is thrown as Unexpected about "standard output", once: the failure block is still
 // tried, and a failure of that is dropped. On a terminal, what could drive it (control bytes,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/text/line_bound.h"
 #include "debugger/platform/platform.h"
 #include "debugger/session/fatal_error.h"
@@ -53,8 +54,9 @@ class ScriptedPlatform : public Platform {
   const std::string& openedName() const { return openedName_; }
 
   void write(std::string_view text) override { console_ += text; }
+  // As the program writes them, control bytes shown.
   void writeDiagnostic(std::string_view line) override {
-    diagnostics_ += line;
+    diagnostics_ += nuvra::shownInDiagnostic(line);
     diagnostics_ += '\n';
   }
   std::optional<std::string> waitKey() override;

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <optional>
-#include <stdexcept>
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
@@ -54,8 +53,8 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
       while (const std::optional<std::string> line = nuvra::readCountedLine(*lines, lineNumber)) {
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
-        } catch (const std::invalid_argument& problem) {
-          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.what()));
+        } catch (const StimulusLineError& problem) {
+          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.text()));
         }
       }
     } catch (FatalError& failure) {
@@ -99,7 +98,7 @@ Listing readListing(const RunOptions& options, const LoadedProgram& program, Sim
     if (failure.subject().empty()) failure.about(nuvra::shownName(listing.name));
     throw UsageError(failureSentence(failure));
   } catch (const nuvra::ListingFormatError& error) {
-    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
+    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));
   }
   if (const std::optional<int> address = nuvra::firstDifference(*listing.symbols, program.memory))
     throw UsageError(nuvra::staleListingText(listing.name, program.name, *address));
@@ -206,18 +205,19 @@ class RunWithOutputs {
 
   RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
     const DiagnosticWriter diagnostics = [this](std::string_view line) {
-      // An output on standard error keeps the order of the steps: its steps so far go first.
-      if (sharesStandardError_) flushWriters();
+      // An output on standard error, or one in place of the port lines, keeps the order of the
+      // steps: its steps so far go before the line.
+      if (sharesStandardError_ || !portLinesShown_) flushWriters();
       platform_.writeDiagnostic(line);
     };
     nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
-      return finished(runProgram(machine, plan, inputs, output), output);
+      return runThrough(machine, plan, inputs, output);
     }
     StepOutput output(console, traceWriter_ ? &*traceWriter_ : nullptr, vcdWriter_ ? &*vcdWriter_ : nullptr, symbols_,
                       diagnostics);
-    return finished(runProgram(machine, plan, inputs, output), output);
+    return runThrough(machine, plan, inputs, output);
   }
 
   // The writers' last bytes, and the files closed, so that each name shows its complete file.
@@ -231,8 +231,20 @@ class RunWithOutputs {
   bool portLinesShown() const { return portLinesShown_; }
 
  private:
+  // The port lines collected go out however the run ends, before its last line.
   template <class Output>
-  static RunEnd finished(RunEnd end, Output& output) {
+  static RunEnd runThrough(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
+    RunEnd end;
+    try {
+      end = runProgram(machine, plan, inputs, output);
+    } catch (...) {
+      try {
+        output.finish();
+      } catch (const FatalError&) {
+        // The failure that ended the run is the one to report.
+      }
+      throw;
+    }
     output.finish();
     return end;
   }
@@ -305,7 +317,7 @@ int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& p
   try {
     return runCommand(arguments, platform);
   } catch (const UsageError& error) {
-    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.what()));
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.text()));
     if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
     return exit_status::kUsage;
   } catch (const FatalError& failure) {

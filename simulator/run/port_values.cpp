@@ -1,6 +1,5 @@
 #include "simulator/run/port_values.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "common/text/hex_digits.h"
@@ -78,10 +77,10 @@ std::optional<PortValueList> parseStimulusLine(std::string_view line) {
   if (const auto port = twoHexDigits(words[0]))
     list.port = *port;
   else
-    throw std::invalid_argument(notTwoDigits("port", words[0]));
+    throw StimulusLineError(notTwoDigits("port", words[0]));
   for (std::size_t i = 1; i < words.size(); ++i) {
     const auto value = twoHexDigits(words[i]);
-    if (!value) throw std::invalid_argument(notTwoDigits("value", words[i]));
+    if (!value) throw StimulusLineError(notTwoDigits("value", words[i]));
     list.values.push_back(*value);
   }
   return list;

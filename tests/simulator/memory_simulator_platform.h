@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "common/text/line_bound.h"
 #include "simulator/platform/simulator_platform.h"
@@ -55,8 +56,9 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   }
 
   nuvra::OutputFile& standardOutput() override { return console_; }
+  // As the program writes them, control bytes shown.
   void writeDiagnostic(std::string_view line) override {
-    standardErrorText += line;
+    standardErrorText += nuvra::shownInDiagnostic(line);
     standardErrorText += '\n';
   }
 

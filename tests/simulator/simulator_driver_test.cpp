@@ -153,7 +153,7 @@ TEST(SimulatorDriver, TheProgramNameAsTheDebuggerTakesItAndItsListingBesideIt) {
     std::string out;
   };
   for (const Case& c : std::vector<Case>{
-           {"Mixed", "stopped after 1 steps at 01: break at 01\n"},            // only the name as typed exists
+           {"Mixed", "stopped after 1 step at 01: break at 01\n"},             // only the name as typed exists
            {"SUB/PROG", "stopped after 3 steps at 00: break at 00 (poll)\n"},  // lower case: sub/prog.coe
            {"sub/prog.COE", "stopped after 3 steps at 00: break at 00 (poll)\n"},
            {"prog", "stopped after 3 steps at 00: break at 00\n"},  // no listing: addresses only
