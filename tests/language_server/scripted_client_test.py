@@ -107,7 +107,8 @@ class Examples(unittest.TestCase):
                 self.client.open(URI, text)
                 directory, _ = assemble(text)
                 log = read(os.path.join(directory, "prog.log")).split("\r\n")
-                rows = [line for line in log[log.index("Addr Code") + 2:] if line.startswith(" ")]
+                listing = log[log.index("Addr Code") + 2:]
+                rows = listing[:listing.index("")]  # one line per row, up to the list of constants
                 source_rows = [(number, line) for number, line in enumerate(text.split("\n")) if line]
                 self.assertEqual(len(rows), len(source_rows))
                 checked = 0
