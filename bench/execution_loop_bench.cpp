@@ -10,13 +10,13 @@
 #include <stdexcept>
 
 #include "debugger/app/execution_loop.h"
-#include "debugger/machine/machine_state.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
+#include "processor/machine_state.h"
+#include "processor/program_loader.h"
 
 namespace {
 
-using nuvradbg::InstructionWord;
+using nuvra::InstructionWord;
 
 constexpr int kOuterPasses = 4;
 // Every step from the first LOAD up to and including the OUTPUT; the loop starts in
@@ -51,8 +51,8 @@ constexpr std::array<const char*, 24> kProgramWords = {
     "8080",  // 17         RETURN
 };
 
-nuvradbg::ProgramMemory longRunProgram() {
-  nuvradbg::ProgramMemory memory;
+nuvra::ProgramMemory longRunProgram() {
+  nuvra::ProgramMemory memory;
   memory.fill(InstructionWord::from("0000"));
   for (std::size_t i = 0; i < kProgramWords.size(); ++i) memory[i] = InstructionWord::from(kProgramWords[i]);
   return memory;
@@ -72,7 +72,7 @@ class DiscardingPlatform : public nuvradbg::Platform {
   std::optional<std::string> pollKey() override { return std::nullopt; }
   std::optional<std::string> readReply() override { return std::nullopt; }
   bool exists(const std::string&) override { return false; }
-  std::unique_ptr<nuvradbg::LineReader> openProgram(const std::string&) override {
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string&) override {
     throw std::logic_error("no files here");
   }
   std::size_t written() const { return written_; }
@@ -85,22 +85,21 @@ class DiscardingPlatform : public nuvradbg::Platform {
 std::array<std::uint8_t, 16> numericRegistersAfterRun();
 
 void runContinuous(benchmark::State& bench, bool keyHint) {
-  const nuvradbg::ProgramMemory memory = longRunProgram();
+  const nuvra::ProgramMemory memory = longRunProgram();
   DiscardingPlatform platform(keyHint);
   for (auto _ : bench) {
-    nuvradbg::MachineState state;
-    state.runMode = nuvradbg::RunMode::Continuous;
+    nuvra::MachineState state;
+    state.runMode = nuvra::RunMode::Continuous;
     nuvradbg::runExecutionLoop(memory, state, platform);
     benchmark::DoNotOptimize(state.registers);
   }
   // The loop must have computed what the plain interpreter computes.
-  nuvradbg::MachineState check;
-  check.runMode = nuvradbg::RunMode::Continuous;
+  nuvra::MachineState check;
+  check.runMode = nuvra::RunMode::Continuous;
   nuvradbg::runExecutionLoop(memory, check, platform);
   const auto expected = numericRegistersAfterRun();
   for (int i = 0; i < 16; ++i)
-    if (nuvradbg::hexValue(check.registers[i]) != expected[i])
-      bench.SkipWithError("registers differ from the reference");
+    if (nuvra::hexValue(check.registers[i]) != expected[i]) bench.SkipWithError("registers differ from the reference");
   bench.SetItemsProcessed(bench.iterations() * kStepsPerRun);
   bench.counters["console_bytes_per_run"] =
       static_cast<double>(platform.written()) / static_cast<double>(bench.iterations());
@@ -135,7 +134,7 @@ struct NumericWord {
 
 std::array<NumericWord, 256> decodeNumeric() {
   std::array<NumericWord, 256> program{};
-  const auto field = [](const char* w, int i) { return static_cast<std::uint8_t>(nuvradbg::digitValue(w[i])); };
+  const auto field = [](const char* w, int i) { return static_cast<std::uint8_t>(nuvra::digitValue(w[i])); };
   for (std::size_t a = 0; a < kProgramWords.size(); ++a) {
     const char* w = kProgramWords[a];
     const std::uint8_t x = field(w, 1), y = field(w, 2), k = static_cast<std::uint8_t>(16 * y + field(w, 3));

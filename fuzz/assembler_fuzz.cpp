@@ -22,7 +22,7 @@
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
 #include "assembler/testing/memory_platform.h"
-#include "debugger/machine/instruction_set.h"
+#include "processor/instruction_set.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string
     const std::string_view word = lines[i].substr(5, 4);
     if (word == "    ") continue;
     const std::string_view source = instructionOf(lines[i].substr(12));
-    const std::string shown = nuvradbg::instructionText(nuvradbg::InstructionWord::from(word));
+    const std::string shown = nuvra::instructionText(nuvra::InstructionWord::from(word));
     const auto comma = source.find(',');
     const std::string_view keyword = source.substr(0, source.find(' '));
     bool same;

@@ -21,15 +21,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/fatal_error.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/machine/digit_lookup.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/posix/key_decoder.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/session.h"
 #include "debugger/testing/scripted_platform.h"
+#include "processor/digit_lookup.h"
+#include "processor/program_loader.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ bool debug(nuvradbg::ScriptedPlatform& platform, int& status) {
   try {
     try {
       status = nuvradbg::runDebugger(kArguments, platform);
-    } catch (const nuvradbg::FatalError& failure) {
+    } catch (const nuvra::FatalError& failure) {
       // As main does: the block, then the failure status.
       nuvradbg::reportFailure(failure, nuvradbg::programFileName(kArguments), platform);
       status = nuvradbg::exit_status::kFailure;
@@ -158,18 +158,18 @@ bool debug(nuvradbg::ScriptedPlatform& platform, int& status) {
 // The machine of a continuous run and of single steps after the same steps: the same registers,
 // flags, call stack and words, and the same address, save that a session waiting for a key has
 // not yet moved on (`advanced`: the continuous run has).
-bool sameMachine(const nuvradbg::MachineState& continuous, const nuvradbg::MachineState& single, bool advanced) {
+bool sameMachine(const nuvra::MachineState& continuous, const nuvra::MachineState& single, bool advanced) {
   bool same = continuous.registers == single.registers && continuous.carry == single.carry &&
               continuous.zero == single.zero && continuous.interruptEnabled == single.interruptEnabled &&
               continuous.savedCarry == single.savedCarry && continuous.savedZero == single.savedZero &&
               continuous.instruction.text() == single.instruction.text() &&
               continuous.textWord.text() == single.textWord.text() && continuous.nextAddress == single.nextAddress &&
               continuous.callStack.stackPointer() == single.callStack.stackPointer();
-  for (int i = 0; i < nuvradbg::CallStack::kSlots; ++i)
+  for (int i = 0; i < nuvra::CallStack::kSlots; ++i)
     same = same && continuous.callStack.slot(i) == single.callStack.slot(i);
   if (!advanced) return same && continuous.currentAddress == single.currentAddress;
-  return same && single.nextAddress < nuvradbg::kProgramWords &&
-         continuous.currentAddress == nuvradbg::lookup::addressText(single.nextAddress);
+  return same && single.nextAddress < nuvra::kProgramWords &&
+         continuous.currentAddress == nuvra::lookup::addressText(single.nextAddress);
 }
 
 // Continuous execution is the same machine as single steps. A session in Continuous mode without
@@ -182,12 +182,12 @@ void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps)
   using nuvradbg::SessionStatus;
   nuvradbg::ScriptedPlatform files;
   files.addFile("prog.coe", std::string(coe));
-  nuvradbg::ProgramMemory memory;
-  nuvradbg::MachineState start;
-  start.runMode = nuvradbg::RunMode::Continuous;
+  nuvra::ProgramMemory memory;
+  nuvra::MachineState start;
+  start.runMode = nuvra::RunMode::Continuous;
   try {
-    memory = nuvradbg::loadProgram(*files.openProgram("prog.coe"));
-  } catch (const nuvradbg::FatalError&) {
+    memory = nuvra::loadProgram(*files.openProgram("prog.coe"));
+  } catch (const nuvra::FatalError&) {
     return;
   }
   Session continuous(memory, nullptr, nuvradbg::PromptLineEnd::BySession, start);
@@ -196,7 +196,7 @@ void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps)
     while (continuous.status() == SessionStatus::Running && continuous.steps() < steps)
       continuous.run(steps - continuous.steps());
     continuous.run(0);  // the end of a step whose dot was written
-  } catch (const nuvradbg::FatalError&) {
+  } catch (const nuvra::FatalError&) {
     return;  // a word with a bad register digit: the failure tests cover it
   }
   const bool stopped = continuous.status() != SessionStatus::Running;
@@ -207,7 +207,7 @@ void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps)
     for (single.start(); single.status() == SessionStatus::AwaitingKey && single.steps() < target;) single.key("S");
     if (continuous.status() == SessionStatus::AwaitingReply && single.status() == SessionStatus::AwaitingKey)
       single.key("S");  // the INPUT step, whose prompt waits
-  } catch (const nuvradbg::FatalError&) {
+  } catch (const nuvra::FatalError&) {
     broken("single steps run where continuous execution ran", single.output());
   }
   if (single.status() != continuous.status() && stopped)

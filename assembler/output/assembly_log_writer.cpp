@@ -5,7 +5,7 @@
 
 #include "assembler/output/name_in_file.h"
 #include "assembler/output/text_output.h"
-#include "assembler/passes/instruction_encoder.h"
+#include "assembler/passes/program_encoding.h"
 
 namespace nuvrasm {
 namespace {
@@ -49,11 +49,10 @@ void writeAssemblyLog(Assembly& assembly, Platform& platform) {
   const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(assembly.baseName + ".log");
   writeHeader(*file, assembly.sourceName);
-  const LabelValues labels(assembly.lines, assembly.constants);
+  encodeRows(assembly);
   std::string line;  // one string for every line
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {
-    SourceLine& row = assembly.lines.row(i);
-    row.code = encodeInstruction(row, labels);
+    const SourceLine& row = assembly.lines.row(i);
     line.clear();
     appendLogLine(line, row, widths);
     endAndWriteLine(*file, line);

@@ -14,32 +14,10 @@ namespace {
 
 constexpr std::size_t kWordsPerLine = 16;
 constexpr std::size_t kLines = kProgramMemoryWords / kWordsPerLine;
-constexpr std::string_view kEmptyWord = "0000";
 constexpr std::string_view kHexEndRecord = ":00000001FF";
 
-// The value of two hex digits (a row's address, a byte of a word); -1 for any other text, such
-// as the two blanks of a row beyond FF.
-int twoDigitValue(std::string_view digits) {
-  if (digits.size() != 2 || !nuvra::isHexDigit(digits[0]) || !nuvra::isHexDigit(digits[1])) return -1;
-  return nuvra::hexDigitValue(digits[0]) * 16 + nuvra::hexDigitValue(digits[1]);
-}
-
-class WordSequence {
- public:
-  explicit WordSequence(ProgramMemory& memory) : memory_(memory) {}
-  std::size_t counter() const { return counter_; }
-  void emit(std::string_view word) {
-    if (counter_ >= kProgramMemoryWords) throw FatalError::outOfLimits();
-    memory_[counter_++] = word;
-  }
-
- private:
-  ProgramMemory& memory_;
-  std::size_t counter_ = 0;
-};
-
 // The value of a byte written as two hex digits (words come from the encoder, always four digits).
-int byteValue(std::string_view twoDigits) { return std::max(twoDigitValue(twoDigits), 0); }
+int byteValue(std::string_view twoDigits) { return std::max(nuvra::twoDigitValue(twoDigits), 0); }
 
 // The sixteen words of one line, taken from the memory.
 std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
@@ -66,19 +44,6 @@ void writeCoeHeader(OutputFile& file, const std::string& baseName) {
 }
 
 }  // namespace
-
-ProgramMemory programMemory(const LineTable& lines) {
-  ProgramMemory memory;
-  WordSequence words(memory);
-  for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
-    const SourceLine& row = lines.row(i);
-    const int address = twoDigitValue(row.address);
-    while (address > static_cast<int>(words.counter())) words.emit(kEmptyWord);
-    if (!row.code.empty()) words.emit(row.code);
-  }
-  while (words.counter() < kProgramMemoryWords) words.emit(kEmptyWord);
-  return memory;
-}
 
 void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
   const auto words = wordsOfLine(recordNumber, memory);

@@ -9,20 +9,11 @@
 #include <string_view>
 
 #include "assembler/passes/assembly.h"
+#include "assembler/passes/program_encoding.h"
 #include "assembler/passes/source_tables.h"
 #include "assembler/platform/platform.h"
 
 namespace nuvrasm {
-
-inline constexpr std::size_t kProgramMemoryWords = 256;
-
-// The words of the addresses 00 to FF; "0000" wherever no instruction stands. The words are
-// views of the rows' `code`, so the LineTable must outlive the memory and stay unchanged.
-using ProgramMemory = std::array<std::string_view, kProgramMemoryWords>;
-
-// Produces the words in address order from the rows' `address` and `code`: the gaps before,
-// between and after the instructions are filled with "0000".
-ProgramMemory programMemory(const LineTable& lines);
 
 // Data record n (0 to 15) of the .hex file, appended to `record`: sixteen words, low byte
 // first, with its checksum.

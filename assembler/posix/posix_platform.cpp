@@ -68,10 +68,11 @@ std::string_view kindColour(DiagnosticKind kind) {
   return kBoldCyan;
 }
 
-// Text quoted from the input, fit for the terminal: its control bytes shown as "?".
+// Text quoted from the input, fit for a diagnostics line on the terminal: its control bytes,
+// and what else could drive the terminal, shown as "?".
 std::string shownOnTerminal(std::string_view text) {
   // The line end judges a character that the text leaves unfinished, which is then shown too.
-  std::string shown(text);
+  std::string shown = nuvra::shownInDiagnostic(text);
   shown.push_back('\n');
   nuvra::TerminalText().show(shown);
   shown.pop_back();

@@ -1,6 +1,7 @@
 #include "assembler/testing/memory_platform.h"
 
 #include "assembler/platform/fatal_error.h"
+#include "common/failure/diagnostic_line.h"
 
 namespace nuvrasm {
 namespace {
@@ -48,14 +49,14 @@ void MemoryPlatform::writeLine(std::string_view line) {
   console.push_back('\n');
 }
 
+// Standard-error lines as the program writes them, control bytes shown.
 void MemoryPlatform::writeDiagnostic(std::string_view line) {
-  diagnostics.append(line);
+  diagnostics.append(nuvra::shownInDiagnostic(line));
   diagnostics.push_back('\n');
 }
 
 void MemoryPlatform::writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) {
-  diagnostics.append(place).append(" ").append(diagnosticKindWord(kind)).append(": ").append(text);
-  diagnostics.push_back('\n');
+  writeDiagnostic(std::string(place) + " " + std::string(diagnosticKindWord(kind)) + ": " + std::string(text));
 }
 
 bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }

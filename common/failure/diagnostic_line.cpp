@@ -66,13 +66,25 @@ std::string kindText(const FatalError& failure) {
   return "failed with code " + std::to_string(failure.code());
 }
 
+bool isControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+void showControlBytes(std::string& text) {
+  for (char& c : text)
+    if (isControlByte(c)) c = '?';
+}
+
 enum class TerminalFilter { Apply, AlreadyApplied };
 
 void writeLine(int descriptor, std::string_view line, TerminalFilter filter) {
   std::string text;
   try {
     text.reserve(line.size() + 1);
-    text.append(line).push_back('\n');
+    text.append(line);
+    if (filter == TerminalFilter::Apply) showControlBytes(text);
+    text.push_back('\n');
   } catch (...) {
     return;  // no storage for a diagnostics line: the console block still says it all
   }
@@ -87,6 +99,12 @@ void writeLine(int descriptor, std::string_view line, TerminalFilter filter) {
 }
 
 }  // namespace
+
+std::string shownInDiagnostic(std::string_view text) {
+  std::string shown(text);
+  showControlBytes(shown);
+  return shown;
+}
 
 void writeDiagnosticLine(int descriptor, std::string_view line) { writeLine(descriptor, line, TerminalFilter::Apply); }
 

@@ -14,15 +14,21 @@ namespace nuvra {
 inline constexpr std::string_view kStandardOutputName = "standard output";
 inline constexpr std::string_view kStandardInputName = "standard input";
 
-// Writes `line` and a line feed to `descriptor` in one write where it can, retrying after
-// interruptions and short writes; gives up quietly on any other failure. A closed pipe raises
+// The text as every standard-error line shows it, whatever the stream is connected to: each
+// control byte (00 to 1F, 7F) shown as "?". Names and quoted input may hold a line feed, a
+// carriage return, a NUL or an escape; shown so, one diagnostic stays one line for the editors
+// and build tools that read it, and drives no terminal or log viewer.
+std::string shownInDiagnostic(std::string_view text);
+
+// Writes `line`, shown as above, and a line feed to `descriptor` in one write where it can,
+// retrying after interruptions and short writes; gives up quietly on any other failure. A closed pipe raises
 // no SIGPIPE: the signal is held back around the write and a pending one taken away, so a
 // handler that ends the process on it never sees a diagnostics write.
 void writeDiagnosticLine(int descriptor, std::string_view line);
 
-// The same for a line whose caller has already made its quoted parts fit for a terminal
-// (TerminalText) where the descriptor is one, and added escape sequences of its own, such as
-// colours, which must reach the terminal as they are.
+// The same for a line whose caller has already shown its quoted parts as above (and through
+// TerminalText where the descriptor is a terminal) and added escape sequences of its own, such
+// as colours, which must reach the terminal as they are.
 void writeFilteredDiagnosticLine(int descriptor, std::string_view line);
 
 // Puts /dev/null on a standard error that was closed before the program started, so that no

@@ -34,6 +34,12 @@ constexpr std::size_t kSuffixLength = 6;
 // Fresh names tried when one is taken; each is one of 62^6, so running out means something
 // other than chance is at work.
 constexpr int kNameAttempts = 100;
+// Lookups of a link's place after the first, where other runs keep replacing the file it leads
+// to: each of them has to win the race again, so a few suffice.
+constexpr int kLookupsAgain = 8;
+// Links followed to find the empty file made through a dangling link, as many as the kernel
+// follows.
+constexpr int kLinkHops = 40;
 
 // A file that this run made and removes again unless the run completes: a temporary file, or
 // the empty file that a dangling link led to. Named from a descriptor of its directory, so
@@ -177,17 +183,29 @@ Descriptor directoryOf(const std::string& name) {
   return opened;
 }
 
+// The file a link led to was replaced or moved by someone else between the lookup of the name
+// and the check of its place: the name is looked up again.
+struct PlaceGone {};
+
+// The kernel cannot say where the file lies: no /proc, or a path longer than it reports.
+FatalError noPlaceFor(const std::string& name) {
+  return FatalError::unexpected(code::kFileFailure).about(name).because("cannot find where this link leads");
+}
+
 // Where the kernel has the file open as `descriptor` (the path /proc shows for it), checked to
 // hold that very file still.
 Place placeOf(int descriptor, const struct stat& status, const std::string& name) {
   const std::optional<std::string> path = readSymbolicLink("/proc/self/fd/" + std::to_string(descriptor));
-  if (!path) throw FatalError::fromSystem(errno, name);
+  if (!path || path->empty() || path->front() != '/') throw noPlaceFor(name);
   const std::string_view directory = directoryPart(*path);
   Place place{Descriptor(openRetrying(AT_FDCWD, std::string(directory), O_PATH | O_DIRECTORY | O_CLOEXEC)),
               path->substr(directory.size())};
-  if (place.directory.get() < 0) throw FatalError::fromSystem(errno, name);
-  // Moved or removed while it was looked up: there is no place left to replace it at.
-  if (!holdsItself(place.directory, place.name, status)) throw FatalError::fromSystem(ESTALE, name);
+  if (place.directory.get() < 0) {
+    if (errno == ENOENT) throw PlaceGone{};
+    if (errno == ENAMETOOLONG) throw noPlaceFor(name);
+    throw FatalError::fromSystem(errno, name);
+  }
+  if (!holdsItself(place.directory, place.name, status)) throw PlaceGone{};
   return place;
 }
 
@@ -195,8 +213,10 @@ Place placeOf(int descriptor, const struct stat& status, const std::string& name
 // target on close.
 class PosixOutputFile : public OutputFile {
  public:
-  // Written directly into `descriptor`.
-  PosixOutputFile(int descriptor, std::string name) : descriptor_(descriptor), name_(std::move(name)) {}
+  // Written directly into `descriptor`; `immediate`: every text as it comes, for a stream that
+  // the program writes more to.
+  PosixOutputFile(int descriptor, std::string name, bool immediate = false)
+      : descriptor_(descriptor), name_(std::move(name)), immediate_(immediate) {}
   // Written under a temporary name beside `target` once createTemporary has made it. A target
   // that this run made (its status in `made`) is removed again unless the run completes.
   PosixOutputFile(std::string name, Place target, const struct stat* made)
@@ -235,6 +255,7 @@ class PosixOutputFile : public OutputFile {
   }
 
   void write(std::string_view text) override {
+    if (immediate_) return writeOut(text);
     // Written out before it would outgrow its buffer; a text longer than that grows it.
     if (pending_.size() + text.size() > kWriteBufferSize) writePending();
     // A block of lines collected by the caller goes out as it is, without a copy; the buffer
@@ -307,7 +328,8 @@ class PosixOutputFile : public OutputFile {
 
   int descriptor_ = -1;
   std::string name_;  // as the caller gave it, for the diagnostics
-  Place target_;      // no directory: written directly
+  bool immediate_ = false;
+  Place target_;  // no directory: written directly
   MadeFile temporary_;
   MadeFile madeTarget_;
   struct stat madeTargetStatus_ {};
@@ -318,6 +340,23 @@ std::unique_ptr<OutputFile> openDirectly(const std::string& name) {
   const int descriptor = openRetrying(AT_FDCWD, name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) throw FatalError::fromSystem(errno, name);
   return std::make_unique<PosixOutputFile>(descriptor, name);
+}
+
+// The standard output or standard error already open on the regular file of `status`, or -1.
+int standardStreamOn(const struct stat& status) {
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (::fstat(stream, &own) == 0 && isSameFile(own, status)) return stream;
+  }
+  return -1;
+}
+
+// Written through the stream itself, at its place (a file opened for appending is appended
+// to), as anything else the program writes there; a new open would start at its beginning.
+std::unique_ptr<OutputFile> writeThroughStream(int stream, const std::string& name) {
+  const int descriptor = ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) throw FatalError::fromSystem(errno, name);
+  return std::make_unique<PosixOutputFile>(descriptor, name, true);
 }
 
 // The output at `target`, written to a temporary file beside it; `replaced` is the status of
@@ -331,26 +370,10 @@ std::unique_ptr<OutputFile> replaceAt(const std::string& name, Place target, con
   return file;
 }
 
-// A link that leads to no file yet: its target is created through the kernel, as the shell's
-// ">" creates it, and then replaced at its place like any other file.
-std::unique_ptr<OutputFile> replaceThroughDanglingLink(const std::string& name, const Descriptor& directory,
-                                                       const std::string& link) {
-  const EndingSignalsHeld held;
-  Descriptor created(openRetrying(directory.get(), link, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC));
-  if (created.get() < 0) throw FatalError::fromSystem(errno, name);
-  struct stat status {};
-  if (::fstat(created.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
-  // Something else took the name meanwhile: it is written as it is.
-  if (!S_ISREG(status.st_mode)) return std::make_unique<PosixOutputFile>(created.release(), name);
-  return replaceAt(name, placeOf(created.get(), status, name), &status, true);
-}
-
-}  // namespace
-
-std::optional<std::string> readSymbolicLink(const std::string& link) {
+std::optional<std::string> readLinkAt(int directory, const std::string& link) {
   std::string target(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    const ssize_t length = ::readlinkat(directory, link.c_str(), target.data(), target.size());
     if (length < 0) return std::nullopt;
     if (static_cast<std::size_t>(length) < target.size()) {
       target.resize(static_cast<std::size_t>(length));
@@ -359,6 +382,81 @@ std::optional<std::string> readSymbolicLink(const std::string& link) {
     target.resize(target.size() * 2);  // cut short: try again with more room
   }
 }
+
+// Removes the empty file made through a dangling link where the kernel cannot say where it
+// lies. The links are read here only to find that file again, and only the very file made
+// (the same device and inode) is removed.
+void removeMadeThroughLink(const Descriptor& linkDirectory, const std::string& link, const struct stat& made) {
+  Descriptor directory(openRetrying(linkDirectory.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::string name = link;
+  for (int hop = 0; hop < kLinkHops && directory.get() >= 0; ++hop) {
+    struct stat own {};
+    if (::fstatat(directory.get(), name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (isSameFile(own, made)) {
+      ::unlinkat(directory.get(), name.c_str(), 0);
+      return;
+    }
+    if (!S_ISLNK(own.st_mode)) return;
+    const std::optional<std::string> leadsTo = readLinkAt(directory.get(), name);
+    if (!leadsTo) return;
+    const std::string_view part = directoryPart(*leadsTo);
+    if (!part.empty())
+      directory = Descriptor(openRetrying(directory.get(), std::string(part), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    name = leadsTo->substr(part.size());
+  }
+}
+
+// A link that leads to no file yet: its target is created through the kernel, as the shell's
+// ">" creates it, and then replaced at its place like any other file.
+std::unique_ptr<OutputFile> replaceThroughDanglingLink(const std::string& name, const Descriptor& directory,
+                                                       const std::string& link, const ReplacingOutputSeam& seam) {
+  const EndingSignalsHeld held;
+  Descriptor created(openRetrying(directory.get(), link, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC));
+  if (created.get() < 0) throw FatalError::fromSystem(errno, name);
+  struct stat status {};
+  if (::fstat(created.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
+  // Something else took the name meanwhile: it is written as it is.
+  if (!S_ISREG(status.st_mode)) return std::make_unique<PosixOutputFile>(created.release(), name);
+  if (seam.afterLookup) seam.afterLookup();
+  try {
+    return replaceAt(name, placeOf(created.get(), status, name), &status, true);
+  } catch (const FatalError&) {
+    removeMadeThroughLink(directory, link, status);
+    throw;
+  }
+}
+
+// One lookup of the name; PlaceGone where its link's target was replaced meanwhile.
+std::unique_ptr<OutputFile> createAt(const std::string& name, Descriptor& directory, const std::string& own,
+                                     const ReplacingOutputSeam& seam) {
+  const Descriptor resolved(openRetrying(directory.get(), own, O_PATH | O_CLOEXEC));
+  if (resolved.get() < 0) {
+    if (errno != ENOENT) throw FatalError::fromSystem(errno, name);
+    if (isSymbolicLink(directory, own)) return replaceThroughDanglingLink(name, directory, own, seam);
+    return replaceAt(name, Place{std::move(directory), own}, nullptr);
+  }
+  struct stat status {};
+  if (::fstat(resolved.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
+  // A directory fails here as before; devices, FIFOs, pipes and terminals (also behind
+  // /dev/stdout) have no contents to replace.
+  if (S_ISDIR(status.st_mode)) throw FatalError::fromSystem(EISDIR, name);
+  if (!S_ISREG(status.st_mode)) return openDirectly(name);
+  // Replacing the file behind the program's own standard output would lose what is there.
+  if (const int stream = standardStreamOn(status); stream >= 0) return writeThroughStream(stream, name);
+  // A name that is no link is the file's own place, even where another run has just replaced the
+  // file there; only a link needs the place the kernel reports.
+  const bool link = isSymbolicLink(directory, own);
+  if (link && seam.afterLookup) seam.afterLookup();
+  Place target = link ? placeOf(resolved.get(), status, name) : Place{std::move(directory), own};
+  // A file its user may not write stays refused, as when it was written over in place.
+  if (::faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw FatalError::fromSystem(errno, name);
+  return replaceAt(name, std::move(target), &status);
+}
+
+}  // namespace
+
+std::optional<std::string> readSymbolicLink(const std::string& link) { return readLinkAt(AT_FDCWD, link); }
 
 void removeTemporaryFilesOnEndingSignals() {
   struct sigaction action {};
@@ -386,29 +484,19 @@ std::string temporaryNameFor(const std::string& target, const std::string& suffi
 
 // The kernel resolves the name, with its own rules for links; an O_PATH open reads and writes
 // nothing, so it does not wait on a FIFO. What it finds is judged as the kernel sees it.
-std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name) {
+std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name, const ReplacingOutputSeam& seam) {
+  // Neither "" nor "dir/" names a file: refused as open(2) refuses them, before anything is made.
+  if (name.empty()) throw FatalError::fromSystem(ENOENT, "''");
   Descriptor directory = directoryOf(name);
   const std::string own(std::string_view(name).substr(directoryPart(name).size()));
-  const Descriptor resolved(openRetrying(directory.get(), own, O_PATH | O_CLOEXEC));
-  if (resolved.get() < 0) {
-    if (errno != ENOENT) throw FatalError::fromSystem(errno, name);
-    if (isSymbolicLink(directory, own)) return replaceThroughDanglingLink(name, directory, own);
-    return replaceAt(name, Place{std::move(directory), own}, nullptr);
+  if (own.empty()) throw FatalError::fromSystem(EISDIR, name);
+  for (int lookup = 0;; ++lookup) {
+    try {
+      return createAt(name, directory, own, seam);
+    } catch (const PlaceGone&) {
+      if (lookup == kLookupsAgain) throw FatalError::fromSystem(ESTALE, name);
+    }
   }
-  struct stat status {};
-  if (::fstat(resolved.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
-  // A directory fails here as before; devices, FIFOs, pipes and terminals (also behind
-  // /dev/stdout) have no contents to replace.
-  if (S_ISDIR(status.st_mode)) throw FatalError::fromSystem(EISDIR, name);
-  if (!S_ISREG(status.st_mode)) return openDirectly(name);
-  // A name that is no link is the file's own place, even where another run has just replaced the
-  // file there; only a link needs the place the kernel reports.
-  Place target =
-      isSymbolicLink(directory, own) ? placeOf(resolved.get(), status, name) : Place{std::move(directory), own};
-  // A file its user may not write stays refused, as when it was written over in place.
-  if (::faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
-    throw FatalError::fromSystem(errno, name);
-  return replaceAt(name, std::move(target), &status);
 }
 
 }  // namespace nuvra

@@ -12,12 +12,19 @@
 // longer one); the link stays. A dangling link first has its target created through the
 // kernel, as the shell's ">" would, and that empty file goes again if the run fails. What the
 // name leads to and is no regular file (a device, a FIFO, the pipe or terminal behind
-// /dev/stdout) is written directly.
+// /dev/stdout) is written directly. A regular file that is already the program's own standard
+// output or standard error is written through that stream, at its place, never replaced.
+//
+// Where another run replaces a link's target between its lookup and the check of its place,
+// the place is looked up again, up to eight more times, and then fails with ESTALE. Where the
+// kernel reports no place (no /proc, a path longer than it reports), a link fails with code 75
+// and "cannot find where this link leads"; a name that is no link needs no place.
 //
 // Every failure throws FatalError::fromSystem with the name as given (a link the kernel
 // refuses with its errno, as a write through it would fail); the temporary file is then
 // removed, as it is when an unclosed file is destroyed.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +33,14 @@
 
 namespace nuvra {
 
+// Where tests step in while an output is created.
+struct ReplacingOutputSeam {
+  // Called each time a link's target has been looked up, before its place is checked.
+  std::function<void()> afterLookup;
+};
+
 // Creates the output `name` (in the current directory unless it holds a directory part).
-std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name);
+std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name, const ReplacingOutputSeam& seam = {});
 
 // Makes every signal whose default action ends the process and that can be caught (SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, the real-time signals, ...) remove the files

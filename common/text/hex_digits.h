@@ -27,6 +27,12 @@ constexpr bool isHexDigit(char c) { return hexDigitPosition(c) >= 0; }
 // The value of a digit; the caller has checked isHexDigit.
 constexpr int hexDigitValue(char c) { return hexDigitPosition(c); }
 
+// The value of exactly two hex digits ("00" to "FF"); -1 for any other text.
+constexpr int twoDigitValue(std::string_view digits) {
+  if (digits.size() != 2 || !isHexDigit(digits[0]) || !isHexDigit(digits[1])) return -1;
+  return hexDigitValue(digits[0]) * 16 + hexDigitValue(digits[1]);
+}
+
 // Two hex digits, as a byte's value is written.
 using ByteDigits = std::array<char, 2>;
 

@@ -2,36 +2,36 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/text/joined.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/symbols/program_place.h"
+#include "debugger/session/fatal_error.h"
+#include "processor/program_place.h"
 
 namespace nuvradbg {
 namespace {
 
-std::optional<ProgramMemory> tryToLoad(const std::string& programName, Platform& platform) {
+std::optional<nuvra::ProgramMemory> tryToLoad(const std::string& programName, Platform& platform) {
   try {
-    const std::unique_ptr<LineReader> file = platform.openProgram(programName);
-    return loadProgram(*file);
+    const std::unique_ptr<nuvra::LineReader> file = platform.openProgram(programName);
+    return nuvra::loadProgram(*file);
   } catch (const FatalError&) {
     return std::nullopt;
   }
 }
 
-std::optional<ProgramSymbols> readListingOf(const std::string& listingName, const std::string& programName,
-                                            const ProgramMemory& memory, Platform& platform) {
+std::optional<nuvra::ProgramSymbols> readListingOf(const std::string& listingName, const std::string& programName,
+                                                   const nuvra::ProgramMemory& memory, Platform& platform) {
   if (!platform.exists(listingName)) return std::nullopt;
-  ProgramSymbols symbols;
+  nuvra::ProgramSymbols symbols;
   try {
-    const std::unique_ptr<LineReader> file = platform.openProgram(listingName);
-    symbols = readListing(*file);
+    const std::unique_ptr<nuvra::LineReader> file = platform.openProgram(listingName);
+    symbols = nuvra::readListing(*file);
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(listingName);
     throw SetupProblem(nuvra::joined(failure.subject(), ": ", nuvra::failureText(failure)));
-  } catch (const ListingFormatError& error) {
-    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.what()));
+  } catch (const nuvra::ListingFormatError& error) {
+    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.text()));
   }
-  if (const std::optional<int> address = firstDifference(symbols, memory))
-    throw SetupProblem(staleListingText(listingName, programName, *address));
+  if (const std::optional<int> address = nuvra::firstDifference(symbols, memory))
+    throw SetupProblem(nuvra::staleListingText(listingName, programName, *address));
   return symbols;
 }
 
@@ -39,15 +39,16 @@ std::optional<ProgramSymbols> readListingOf(const std::string& listingName, cons
 
 std::optional<BreakpointSetup> prepareBreakpoints(const DebuggerOptions& options, const std::string& programName,
                                                   Platform& platform) {
-  std::optional<ProgramMemory> memory = tryToLoad(programName, platform);
+  std::optional<nuvra::ProgramMemory> memory = tryToLoad(programName, platform);
   if (!memory) return std::nullopt;
   BreakpointSetup setup{*memory, std::nullopt, {}, options.symbols};
-  const std::string listingName = listingBeside(programName);
+  const std::string listingName = nuvra::listingBeside(programName);
   setup.symbols = readListingOf(listingName, programName, setup.memory, platform);
   if (options.symbols && !setup.symbols)
     throw SetupProblem(nuvra::joined("--symbols needs the listing ", listingName, ", which is not there"));
   for (const std::string& place : options.breaks) {
-    const ResolvedPlace resolved = resolvePlace(place, setup.symbols ? &*setup.symbols : nullptr, listingName);
+    const nuvra::ResolvedPlace resolved =
+        nuvra::resolvePlace(place, setup.symbols ? &*setup.symbols : nullptr, listingName);
     if (!resolved.address) throw SetupProblem(nuvra::joined("--break '", place, "': ", resolved.problem));
     setup.breakpoints.set(static_cast<std::size_t>(*resolved.address));
   }

@@ -6,25 +6,25 @@
 
 #include <bitset>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "common/failure/text_error.h"
 #include "debugger/app/debugger_options.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
-#include "debugger/symbols/listing_symbols.h"
+#include "processor/listing_symbols.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
 // The sentence of a usage error, without the program's name.
-class SetupProblem : public std::runtime_error {
+class SetupProblem : public nuvra::TextError {
  public:
-  explicit SetupProblem(const std::string& text) : std::runtime_error(text) {}
+  explicit SetupProblem(const std::string& text) : TextError(text) {}
 };
 
 struct BreakpointSetup {
-  ProgramMemory memory;
-  std::optional<ProgramSymbols> symbols;  // none without a listing
+  nuvra::ProgramMemory memory;
+  std::optional<nuvra::ProgramSymbols> symbols;  // none without a listing
   std::bitset<256> breakpoints;
   bool showSourceRows = false;
 };

@@ -8,10 +8,10 @@
 #include "debugger/app/breakpoint_setup.h"
 #include "debugger/app/debugger_options.h"
 #include "debugger/app/execution_loop.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/session/exit_status.h"
+#include "debugger/session/fatal_error.h"
 #include "debugger/session/help_block.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 namespace {
@@ -71,17 +71,17 @@ void nameProgramFile(FatalError& failure, const std::string& name) {
 }
 
 // The loading lines; `loaded` holds the words where they were read before the banner.
-ProgramMemory readProgramFile(const std::string& name, Platform& platform, const ProgramMemory* loaded) {
-  std::unique_ptr<LineReader> file;
+nuvra::ProgramMemory readProgramFile(const std::string& name, Platform& platform, const nuvra::ProgramMemory* loaded) {
+  std::unique_ptr<nuvra::LineReader> file;
   if (loaded == nullptr) file = platform.openProgram(name);
   platform.writeLine("Reading COE file");
   platform.writeLine("");
-  ProgramMemory memory;
+  nuvra::ProgramMemory memory;
   if (loaded != nullptr) {
     memory = *loaded;
   } else {
     try {
-      memory = loadProgram(*file);
+      memory = nuvra::loadProgram(*file);
     } catch (FatalError& failure) {
       nameProgramFile(failure, name);
       throw;
@@ -119,7 +119,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
       if (options.nameTail.empty()) throw SetupProblem("a program file is needed after --break and --symbols");
       start.setup = prepareBreakpoints(options, opened, platform);
     } catch (const SetupProblem& problem) {
-      platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.what()));
+      platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.text()));
       start.exitStatus = exit_status::kUsage;
       return start;
     }
@@ -163,7 +163,7 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
     aids.symbols = start.setup->symbols ? &*start.setup->symbols : nullptr;
     aids.showSourceRows = start.setup->showSourceRows;
   }
-  MachineState state;
+  nuvra::MachineState state;
   try {
     runExecutionLoop(*start.memory, state, platform, aids);
   } catch (FatalError& failure) {

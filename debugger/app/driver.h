@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "debugger/app/breakpoint_setup.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
 #include "debugger/session/exit_status.h"
+#include "debugger/session/fatal_error.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
@@ -21,10 +21,10 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform);
 // The run up to its first step, for a front end that drives the session itself: the banner and
 // the answer to --help or --version, the usage block, or the loading lines and the key help.
 struct DebuggerStart {
-  std::optional<ProgramMemory> memory;     // set when a session is to follow
-  std::string openedName;                  // the program file as it was opened
-  int exitStatus = exit_status::kSuccess;  // the run's, when no session follows
-  std::optional<BreakpointSetup> setup;    // what --break and --symbols asked for
+  std::optional<nuvra::ProgramMemory> memory;  // set when a session is to follow
+  std::string openedName;                      // the program file as it was opened
+  int exitStatus = exit_status::kSuccess;      // the run's, when no session follows
+  std::optional<BreakpointSetup> setup;        // what --break and --symbols asked for
 };
 DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform);
 

@@ -47,7 +47,8 @@ void feed(Session& session, Platform& platform) {
 
 }  // namespace
 
-void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform& platform, const DebugAids& aids) {
+void runExecutionLoop(const nuvra::ProgramMemory& memory, nuvra::MachineState& state, Platform& platform,
+                      const DebugAids& aids) {
   Session session(memory, &platform, platform.promptLineEnd(), state);
   if (aids.breakpoints.any()) session.setBreakpoints(aids.breakpoints, aids.symbols);
   if (aids.showSourceRows && aids.symbols != nullptr) session.showSourceRows(*aids.symbols);

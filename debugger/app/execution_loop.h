@@ -8,20 +8,21 @@
 
 #include <bitset>
 
-#include "debugger/machine/machine_state.h"
-#include "debugger/machine/program_loader.h"
 #include "debugger/platform/platform.h"
-#include "debugger/symbols/listing_symbols.h"
+#include "processor/listing_symbols.h"
+#include "processor/machine_state.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
 // What --break and --symbols give the session; none by default.
 struct DebugAids {
   std::bitset<256> breakpoints;
-  const ProgramSymbols* symbols = nullptr;  // labels of breakpoints, and source rows when shown
+  const nuvra::ProgramSymbols* symbols = nullptr;  // labels of breakpoints, and source rows when shown
   bool showSourceRows = false;
 };
 
-void runExecutionLoop(const ProgramMemory& memory, MachineState& state, Platform& platform, const DebugAids& aids = {});
+void runExecutionLoop(const nuvra::ProgramMemory& memory, nuvra::MachineState& state, Platform& platform,
+                      const DebugAids& aids = {});
 
 }  // namespace nuvradbg

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "debugger/machine/fatal_error.h"
 #include "debugger/platform/platform.h"
+#include "debugger/session/fatal_error.h"
 
 namespace nuvradbg {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/machine/program_loader.h"
+#include "common/files/line_reader.h"
 #include "debugger/session/key_source.h"
-#include "debugger/session/session.h"
+#include "debugger/session/prompt_line_end.h"
 
 namespace nuvradbg {
 
@@ -31,7 +31,9 @@ class Platform : public KeySource {
   virtual void flush() {}
 
   // One diagnostics line on standard error, for editors and build tools; the line feed is added
-  // by the platform. A standard error that cannot be written changes nothing else.
+  // by the platform. The console text written so far goes out before it (a console that cannot
+  // take it throws as flush does, once the line is written), so that a log of both streams
+  // keeps the order of events. A standard error that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;
 
   // Waits for the next key (its bytes, letters as typed); nullopt when the input has ended.
@@ -46,7 +48,7 @@ class Platform : public KeySource {
 
   virtual bool exists(const std::string& name) = 0;
   // Opens the .coe file; a missing file throws FileNotFound, other failures Unexpected.
-  virtual std::unique_ptr<LineReader> openProgram(const std::string& name) = 0;
+  virtual std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) = 0;
 };
 
 }  // namespace nuvradbg

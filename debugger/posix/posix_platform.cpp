@@ -6,10 +6,11 @@
 #include <cerrno>
 
 #include "common/failure/diagnostic_line.h"
+#include "common/files/input_file.h"
+#include "common/files/line_file.h"
 #include "common/text/line_bound.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/posix/program_file.h"
 #include "debugger/posix/system_platform.h"
+#include "debugger/session/fatal_error.h"
 
 namespace nuvradbg {
 
@@ -74,7 +75,7 @@ PosixPlatform::PosixPlatform(int inputFd, int outputFd, int errorFd)
       errorFd_(errorFd),
       terminal_(inputFd),
       regularInput_(isRegularFile(inputFd)),
-      keys_(inputFd, InputBuffer::OnReadError::EndInput),
+      keys_(inputFd, nuvra::InputBuffer::OnReadError::EndInput),
       console_(outputFd, kFlushSize),
       lastFlush_(now()),
       flushInterval_(flushInterval()),
@@ -115,7 +116,7 @@ void PosixPlatform::consoleFailed(int error) {
 KeyScan PosixPlatform::scanBuffered() const {
   if (endedSequence_ > 0) return {endedSequence_, true};
   const KeyScan scan = scanKey(keys_.bytes());
-  if (!scan.complete && scan.length > kLineBound)
+  if (!scan.complete && scan.length > nuvra::kLineBound)
     throw FatalError::outOfMemory()
         .about(std::string(nuvra::kStandardInputName))
         .because(nuvra::overTheLineBound("a key"));
@@ -155,7 +156,7 @@ void PosixPlatform::readKeys(bool mayWait) {
   if (terminal_.signalsInput()) Terminal::inputFlag() = 0;
   const std::size_t got = keys_.fill(mayWait);
   if (got > 0) lastKeyByte_ = now();
-  if (got == InputBuffer::kChunk) Terminal::inputFlag() = 1;  // more may be there
+  if (got == nuvra::InputBuffer::kChunk) Terminal::inputFlag() = 1;  // more may be there
 }
 
 // The hint stays up while a key is buffered or, without a signal to tell, while the input may
@@ -210,18 +211,18 @@ std::optional<std::string> PosixPlatform::pollKey() {
   return key;
 }
 
-std::optional<InputBuffer::Line> PosixPlatform::readTypedLine() {
+std::optional<nuvra::InputBuffer::Line> PosixPlatform::readTypedLine() {
   if (!terminal_.isTerminal()) return keys_.takeLine();
   // An edited line: the terminal hands it over whole, so nothing of it stays behind here and
   // keys typed ahead stay keys.
   LineModeScope lineMode(terminal_);
-  InputBuffer typed(inputFd_, InputBuffer::OnReadError::EndInput);
+  nuvra::InputBuffer typed(inputFd_, nuvra::InputBuffer::OnReadError::EndInput);
   return typed.takeLine();
 }
 
 std::optional<std::string> PosixPlatform::readReply() {
   flush();
-  std::optional<InputBuffer::Line> line;
+  std::optional<nuvra::InputBuffer::Line> line;
   try {
     line = readTypedLine();
   } catch (const FatalError&) {
@@ -235,11 +236,22 @@ std::optional<std::string> PosixPlatform::readReply() {
   return std::move(line->text);
 }
 
-bool PosixPlatform::exists(const std::string& name) { return fileExists(name); }
+bool PosixPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
 
-std::unique_ptr<LineReader> PosixPlatform::openProgram(const std::string& name) { return openProgramFile(name); }
+std::unique_ptr<nuvra::LineReader> PosixPlatform::openProgram(const std::string& name) {
+  return nuvra::openLineFile(name);
+}
 
-void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(errorFd_, line); }
+// The console text before the line goes out first, so that where both streams reach one log
+// the line stands after what happened before it. A console that fails then is thrown after
+// the line, as flush would throw it.
+void PosixPlatform::writeDiagnostic(std::string_view line) {
+  lastFlush_ = now();
+  const bool consoleWritten = console_.flush();
+  const int error = errno;
+  nuvra::writeDiagnosticLine(errorFd_, line);
+  if (!consoleWritten) consoleFailed(error);
+}
 
 std::unique_ptr<Platform> makeSystemPlatform() {
   return std::make_unique<PosixPlatform>(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);

@@ -2,9 +2,9 @@
 // The Platform on POSIX descriptors: keys, replies and console text on the given input and output
 // (standard input and output for the real program), the .coe file from the file system.
 //
-// Output is kept in memory and written out before every wait for a key or a reply, when 0.1 s
-// has passed since the last write-out (so progress dots reach the user while the loop runs), and
-// when it grows large. A glance at the keyboard that finds nothing makes no system call once the
+// Output is kept in memory and written out before every wait for a key or a reply, before each
+// diagnostics line, when 0.1 s has passed since the last write-out (so progress dots reach the
+// user while the loop runs), and when it grows large. A glance at the keyboard that finds nothing makes no system call once the
 // hint says that no input came (see Terminal). A console that is only busy is waited for; one
 // that fails is thrown as Unexpected about "standard output", once: the failure block is still
 // tried, and a failure of that is dropped. On a terminal, what could drive it (control bytes,
@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "common/console/console_buffer.h"
+#include "common/files/input_buffer.h"
 #include "debugger/platform/platform.h"
-#include "debugger/posix/input_buffer.h"
 #include "debugger/posix/key_decoder.h"
 #include "debugger/posix/terminal.h"
 
@@ -44,7 +44,7 @@ class PosixPlatform : public Platform {
   std::optional<std::string> readReply() override;
   PromptLineEnd promptLineEnd() const override { return PromptLineEnd::ByFrontEnd; }
   bool exists(const std::string& name) override;
-  std::unique_ptr<LineReader> openProgram(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) override;
 
   // Writes out what is kept in memory.
   void flush() override;
@@ -63,7 +63,7 @@ class PosixPlatform : public Platform {
   void readKeys(bool mayWait);
   void updateHint();
   void setHint(int value);
-  std::optional<InputBuffer::Line> readTypedLine();
+  std::optional<nuvra::InputBuffer::Line> readTypedLine();
   bool flushIsDue() const;
   void consoleFailed(int error);
 
@@ -71,7 +71,7 @@ class PosixPlatform : public Platform {
   int errorFd_;
   Terminal terminal_;
   bool regularInput_;  // a regular file: its bytes can always be read at once
-  InputBuffer keys_;
+  nuvra::InputBuffer keys_;
   nuvra::ConsoleBuffer console_;
   timespec lastFlush_{};
   long long flushInterval_;        // nanoseconds

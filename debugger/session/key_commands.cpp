@@ -1,8 +1,8 @@
 #include "debugger/session/key_commands.h"
 
 #include "common/text/ascii_case.h"
-#include "debugger/machine/interrupt_group.h"
 #include "debugger/session/help_block.h"
+#include "processor/interrupt_group.h"
 
 namespace nuvradbg {
 namespace {
@@ -28,24 +28,24 @@ Key commandOf(std::string_view keyText) {
   }
 }
 
-void actOnKey(Key key, MachineState& state, std::string& console) {
+void actOnKey(Key key, nuvra::MachineState& state, std::string& console) {
   switch (key) {
     case Key::P:
-      state.runMode = RunMode::Continuous;
+      state.runMode = nuvra::RunMode::Continuous;
       state.dotCount = 0;
       console += kContinuousBanner;
       return;
     case Key::S:
-      state.runMode = RunMode::SingleStep;
+      state.runMode = nuvra::RunMode::SingleStep;
       return;
     case Key::H:
       console += "\n\n";
       console += helpBlock();
-      state.runMode = RunMode::SingleStep;
+      state.runMode = nuvra::RunMode::SingleStep;
       return;
     case Key::I:
       console += "\n\n";
-      console += forceInterrupt(state) ? kInterruptActive : kInterruptNotPossible;
+      console += nuvra::forceInterrupt(state) ? kInterruptActive : kInterruptNotPossible;
       console += '\n';
       return;
     case Key::X:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/machine/machine_state.h"
+#include "processor/machine_state.h"
 
 namespace nuvradbg {
 
@@ -18,6 +18,6 @@ Key commandOf(std::string_view keyText);
 
 // Carries out P, S, H and I on the state, appending what they print to the console text; X
 // and None change nothing here (the session ends after the step of an X).
-void actOnKey(Key key, MachineState& state, std::string& console);
+void actOnKey(Key key, nuvra::MachineState& state, std::string& console);
 
 }  // namespace nuvradbg

@@ -3,8 +3,8 @@
 #include "common/failure/diagnostic_line.h"
 #include "common/text/ascii_case.h"
 #include "common/text/line_bound.h"
-#include "debugger/machine/digit_lookup.h"
 #include "debugger/session/step_display.h"
+#include "processor/digit_lookup.h"
 
 namespace nuvradbg {
 namespace {
@@ -22,7 +22,7 @@ void appendLine(std::string& console, std::string_view line) {
   console += '\n';
 }
 
-void appendPortId(std::string& console, ByteText port) {
+void appendPortId(std::string& console, nuvra::ByteText port) {
   console += kPortId;
   console.append(port.data(), port.size());
 }
@@ -63,7 +63,7 @@ void writeComplaint(std::string& console, std::string_view message) {
 
 }  // namespace
 
-void writeOutputLine(const PortOperation& output, std::string& console) {
+void writeOutputLine(const nuvra::PortOperation& output, std::string& console) {
   console += "\n\n";
   appendPortId(console, output.port);
   console += kOutputValue;
@@ -71,7 +71,7 @@ void writeOutputLine(const PortOperation& output, std::string& console) {
   console += '\n';
 }
 
-void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console,
+void writeInputRequest(const nuvra::MachineState& state, const nuvra::PortOperation& input, std::string& console,
                        const std::string* sourceRow) {
   console += "\n\n";
   appendLine(console, stepHeadline(state));
@@ -82,15 +82,15 @@ void writeInputRequest(const MachineState& state, const PortOperation& input, st
   console += kPrompt;
 }
 
-std::optional<ByteText> takeReply(std::string_view line, std::string& console) {
+std::optional<nuvra::ByteText> takeReply(std::string_view line, std::string& console) {
   const TypedReply reply = extractReply(line);
   if (reply.refused) {
     appendLine(console, kRedoFromStart);
   } else if (reply.text.size() != 2) {
     writeComplaint(console, kWrongLength);
   } else {
-    const ByteText value{nuvra::upperCase(reply.text[0]), nuvra::upperCase(reply.text[1])};
-    if (lookup::isDigit(value[0]) && lookup::isDigit(value[1])) return value;
+    const nuvra::ByteText value{nuvra::upperCase(reply.text[0]), nuvra::upperCase(reply.text[1])};
+    if (nuvra::lookup::isDigit(value[0]) && nuvra::lookup::isDigit(value[1])) return value;
     writeComplaint(console, kNotHex);
   }
   console += kPrompt;

@@ -8,23 +8,23 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/machine_state.h"
-#include "debugger/machine/port_group.h"
+#include "debugger/session/fatal_error.h"
+#include "processor/machine_state.h"
+#include "processor/port_group.h"
 
 namespace nuvradbg {
 
 // Two empty lines and "** PORT OPERATION **     PORT_ID=pp   OUTPUT=vv".
-void writeOutputLine(const PortOperation& output, std::string& console);
+void writeOutputLine(const nuvra::PortOperation& output, std::string& console);
 
 // The headline (the step display's third line), with a source row under it (--symbols), the
 // port line and the first prompt, which stays open for the reply.
-void writeInputRequest(const MachineState& state, const PortOperation& input, std::string& console,
+void writeInputRequest(const nuvra::MachineState& state, const nuvra::PortOperation& input, std::string& console,
                        const std::string* sourceRow = nullptr);
 
 // One typed line at the prompt: the accepted value, upper-cased; nullopt once the line's
 // complaint and the prompt again are written.
-std::optional<ByteText> takeReply(std::string_view line, std::string& console);
+std::optional<nuvra::ByteText> takeReply(std::string_view line, std::string& console);
 
 // The failure of a run whose input ended at the prompt (Unexpected 62).
 FatalError inputEndedAtPrompt();

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "debugger/machine/digit_lookup.h"
-#include "debugger/machine/instruction_set.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/port_dialogue.h"
 #include "debugger/session/step_display.h"
+#include "processor/digit_lookup.h"
+#include "processor/instruction_set.h"
 
 namespace nuvradbg {
 namespace {
 
-void appendBreakpointLine(int address, const ProgramSymbols* names, std::string& console) {
+void appendBreakpointLine(int address, const nuvra::ProgramSymbols* names, std::string& console) {
   console += "\n*** Breakpoint at ";
   console += nuvra::byteDigitsText(address);
   if (names != nullptr && !names->label(address).empty()) {
@@ -29,10 +29,10 @@ void appendWarning(std::string& console, std::string_view what) {
 }
 
 // The warnings of a step's end, in this order.
-void appendWarnings(const StepWarnings& warnings, std::string& console) {
-  if (warnings.counterRolledOver) appendWarning(console, kCounterRolledOverText);
-  if (warnings.stackRolledOver) appendWarning(console, kStackRolledOverText);
-  if (warnings.stackRolledUnder) appendWarning(console, kStackRolledUnderText);
+void appendWarnings(const nuvra::StepWarnings& warnings, std::string& console) {
+  if (warnings.counterRolledOver) appendWarning(console, nuvra::kCounterRolledOverText);
+  if (warnings.stackRolledOver) appendWarning(console, nuvra::kStackRolledOverText);
+  if (warnings.stackRolledUnder) appendWarning(console, nuvra::kStackRolledUnderText);
 }
 
 // The hint of a session without keys: none is ever waiting.
@@ -40,15 +40,17 @@ const KeyHint kNoKeys{0};
 
 }  // namespace
 
-Session::Session(const ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd, const MachineState& from)
+Session::Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
+                 const nuvra::MachineState& from)
     : processor_(memory, from), fastProgram_(&processor_.runnable()), keys_(keys), promptLineEnd_(promptLineEnd) {}
 
-void Session::setBreakpoints(const std::bitset<256>& at, const ProgramSymbols* names) {
+void Session::setBreakpoints(const std::bitset<256>& at, const nuvra::ProgramSymbols* names) {
   breakpoints_ = at;
   names_ = names;
   markedProgram_ = processor_.runnable();
-  for (int address = 0; address < kProgramWords; ++address)
-    if (at[static_cast<std::size_t>(address)]) markedProgram_[address].decoded.operation = Operation::FullStepOnly;
+  for (int address = 0; address < nuvra::kProgramWords; ++address)
+    if (at[static_cast<std::size_t>(address)])
+      markedProgram_[address].decoded.operation = nuvra::Operation::FullStepOnly;
   fastProgram_ = &markedProgram_;
 }
 
@@ -57,7 +59,7 @@ bool Session::breakpointAt(int nextAddress) const {
 }
 
 const std::string* Session::sourceRow() const {
-  return rows_ != nullptr ? rows_->instructionRow(lookup::byteValue(state().currentAddress)) : nullptr;
+  return rows_ != nullptr ? rows_->instructionRow(nuvra::lookup::byteValue(state().currentAddress)) : nullptr;
 }
 
 SessionStatus Session::status() const {
@@ -89,7 +91,7 @@ SessionStatus Session::guarded(Body body) {
 
 SessionStatus Session::start() {
   return guarded([this] {
-    phase_ = state().runMode == RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
+    phase_ = state().runMode == nuvra::RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
     proceed(0);
   });
 }
@@ -108,7 +110,7 @@ SessionStatus Session::reply(std::string_view line) {
   return guarded([this, line] {
     if (phase_ != Phase::AwaitingReply) return;
     endPromptLine();
-    const std::optional<ByteText> value = takeReply(line, output_);
+    const std::optional<nuvra::ByteText> value = takeReply(line, output_);
     if (!value) return;
     processor_.completeInput(pendingInput_, *value);
     showOrCount();
@@ -166,14 +168,14 @@ void Session::proceed(std::uint64_t budget) {
 
 // A step on the general path: fetch, execute with the port dialogue, then show or count.
 void Session::stepInFull() {
-  const PortOperation port = processor_.execute();
+  const nuvra::PortOperation port = processor_.execute();
   switch (port.kind) {
-    case PortOperation::Kind::None:
+    case nuvra::PortOperation::Kind::None:
       break;
-    case PortOperation::Kind::Output:
+    case nuvra::PortOperation::Kind::Output:
       writeOutputLine(port, output_);
       break;
-    case PortOperation::Kind::Input:
+    case nuvra::PortOperation::Kind::Input:
       pendingInput_ = port;
       writeInputRequest(state(), port, output_, sourceRow());
       phase_ = Phase::AwaitingReply;
@@ -187,13 +189,13 @@ void Session::stepInFull() {
 // Key::None: no glance yet). A step that writes a dot glances only at the next run(), once the
 // front end has shown the dot.
 void Session::showOrCount(Key glanced) {
-  MachineState& s = processor_.state();
+  nuvra::MachineState& s = processor_.state();
   ++steps_;
   // A step that warns stops the run by its warning already, and shows no breakpoint line.
-  const bool warns = s.nextAddress >= kProgramWords || s.callStack.wrapped();
-  const bool atBreakpoint = s.runMode == RunMode::Continuous && !warns && breakpointAt(s.nextAddress);
-  if (atBreakpoint) s.runMode = RunMode::SingleStep;
-  if (s.runMode == RunMode::SingleStep) {
+  const bool warns = s.nextAddress >= nuvra::kProgramWords || s.callStack.wrapped();
+  const bool atBreakpoint = s.runMode == nuvra::RunMode::Continuous && !warns && breakpointAt(s.nextAddress);
+  if (atBreakpoint) s.runMode = nuvra::RunMode::SingleStep;
+  if (s.runMode == nuvra::RunMode::SingleStep) {
     appendStepDisplay(s, output_, sourceRow());
     if (atBreakpoint) appendBreakpointLine(s.nextAddress & 0xFF, names_, output_);
     phase_ = Phase::AwaitingKey;
@@ -206,13 +208,13 @@ void Session::showOrCount(Key glanced) {
 
 // The key acts, the address moves on with its warnings, and the next step is due.
 void Session::endStep(Key key) {
-  MachineState& s = processor_.state();
+  nuvra::MachineState& s = processor_.state();
   actOnKey(key, s, output_);
   appendWarnings(processor_.advance(), output_);
   if (key == Key::X)
     end(exit_status::kSuccess);
   else
-    phase_ = s.runMode == RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
+    phase_ = s.runMode == nuvra::RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
 }
 
 Key Session::glance() {
@@ -237,28 +239,28 @@ Key Session::pollCommand() {
 // dot. A breakpoint is a marked word in the program this loop runs: the loop leaves before it,
 // and the plain step that led there is shown, not counted. Returns the steps taken.
 std::uint64_t Session::runFast(std::uint64_t budget) {
-  MachineState& s = processor_.state();
-  std::size_t pc = lookup::byteValue(s.currentAddress);
+  nuvra::MachineState& s = processor_.state();
+  std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
   // Only the state a finished step leaves is run here; any other (a state given to start from)
   // takes its step on the general path first.
   if (s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) {
     stepInFull();
     return 1;
   }
-  const RunnableWord* const program = fastProgram_->data();
+  const nuvra::RunnableWord* const program = fastProgram_->data();
   const KeyHint& hint = keys_ != nullptr ? keys_->keyHint() : kNoKeys;
   // Steps up to the end of the budget or the next dot, this one included.
   std::uint64_t left = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
   const std::uint64_t limit = left;
-  if (program[pc].decoded.operation == Operation::Unclaimed) return repeatUnclaimed(limit, hint);
-  std::size_t last = kProgramWords;  // the last step done here; none yet
+  if (program[pc].decoded.operation == nuvra::Operation::Unclaimed) return repeatUnclaimed(limit, hint);
+  std::size_t last = nuvra::kProgramWords;  // the last step done here; none yet
   std::size_t next = 0;
   int attention = 0;
   Key key = Key::None;
   for (;;) {
-    const RunnableWord& word = program[pc];
+    const nuvra::RunnableWord& word = program[pc];
     attention = 0;
-    next = static_cast<std::size_t>(perform(word.decoded, s, word.following, attention));
+    next = static_cast<std::size_t>(nuvra::perform(word.decoded, s, word.following, attention));
     if ((attention | hint.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
       // A step that leads to a breakpoint waits for its own key: no glance for it.
       if (attention != 0 || left == 1 || breakpointAt(static_cast<int>(next))) break;
@@ -270,27 +272,27 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
     last = pc;
     pc = next;
   }
-  const ProgramMemory& memory = processor_.memory();
+  const nuvra::ProgramMemory& memory = processor_.memory();
   const std::uint64_t done = left == 0 ? limit - 1 : limit - left;
-  if ((attention & kNotPerformed) && last < kProgramWords && breakpointAt(static_cast<int>(pc))) {
+  if ((attention & nuvra::kNotPerformed) && last < nuvra::kProgramWords && breakpointAt(static_cast<int>(pc))) {
     // The step at `last` leads to a breakpoint: it ran here, and it is shown, not counted.
     s.instruction = s.textWord = memory[last];
-    s.currentAddress = lookup::addressText(static_cast<int>(last));
+    s.currentAddress = nuvra::lookup::addressText(static_cast<int>(last));
     s.nextAddress = static_cast<int>(pc);
     s.dotCount += static_cast<int>(done - 1);
     steps_ += done - 1;
     showOrCount();
     return done;
   }
-  if (last < kProgramWords) {
+  if (last < nuvra::kProgramWords) {
     s.instruction = s.textWord = memory[last];
-    s.currentAddress = lookup::addressText(static_cast<int>(pc));
+    s.currentAddress = nuvra::lookup::addressText(static_cast<int>(pc));
     s.nextAddress = static_cast<int>(pc);
     s.dotCount += static_cast<int>(done);
     steps_ += done;
   }
   // The step at pc ends on the general path.
-  if (attention & kNotPerformed) {
+  if (attention & nuvra::kNotPerformed) {
     stepInFull();
   } else {
     s.instruction = s.textWord = memory[pc];
@@ -306,7 +308,7 @@ std::uint64_t Session::runFast(std::uint64_t budget) {
 std::uint64_t Session::repeatUnclaimed(std::uint64_t limit, const KeyHint& hint) {
   std::uint64_t done = 0;
   while (done + 1 < limit && hint.load(std::memory_order_relaxed) == 0) ++done;
-  MachineState& s = processor_.state();
+  nuvra::MachineState& s = processor_.state();
   s.dotCount += static_cast<int>(done);
   steps_ += done;
   stepInFull();

@@ -28,14 +28,15 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/machine_state.h"
-#include "debugger/machine/port_group.h"
-#include "debugger/machine/processor.h"
-#include "debugger/machine/program_loader.h"
+#include "debugger/session/fatal_error.h"
 #include "debugger/session/key_commands.h"
 #include "debugger/session/key_source.h"
-#include "debugger/symbols/listing_symbols.h"
+#include "debugger/session/prompt_line_end.h"
+#include "processor/listing_symbols.h"
+#include "processor/machine_state.h"
+#include "processor/port_group.h"
+#include "processor/processor.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
@@ -46,20 +47,12 @@ enum class SessionStatus : std::uint8_t {
   Ended,          // after X (exit status 0) or a failure (1)
 };
 
-// Who ends the line of the INPUT prompt once the reply has been typed.
-enum class PromptLineEnd : std::uint8_t {
-  ByFrontEnd,  // the front end's console: a terminal's echo of Enter, and the front end itself
-               // where no Enter came (the end of the input, a failed read)
-  BySession,   // nothing echoes the reply: the session ends the line after every reply, at the
-               // end of the input and before a failure at the prompt
-};
-
 class Session {
  public:
   // `keys` may be null: no key is ever waiting in Continuous mode. `from` is the state to start
   // from: the initial one, or one kept from an earlier run.
-  Session(const ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
-          const MachineState& from = MachineState{});
+  Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
+          const nuvra::MachineState& from = nuvra::MachineState{});
 
   // Executes the first step and shows it; in Continuous mode (a state kept from a run) it only
   // makes the session Running.
@@ -86,10 +79,10 @@ class Session {
   // 00). At one, the step is shown in full, as a port step is, with the line
   // "*** Breakpoint at AA LABEL ***" after it, and the session waits for its key. `names` (may
   // be null) gives the labels.
-  void setBreakpoints(const std::bitset<256>& at, const ProgramSymbols* names);
+  void setBreakpoints(const std::bitset<256>& at, const nuvra::ProgramSymbols* names);
   // --symbols, set before start(): the listing's row of the step's instruction under the
   // headline of every step display and of an INPUT's prompt.
-  void showSourceRows(const ProgramSymbols& symbols) { rows_ = &symbols; }
+  void showSourceRows(const nuvra::ProgramSymbols& symbols) { rows_ = &symbols; }
 
   SessionStatus status() const;
   // 0 after X, 1 after a failure; meaningful once Ended.
@@ -102,7 +95,7 @@ class Session {
   // The machine between calls: registers, flags, the address and word of the last step shown
   // or counted (`currentAddress` moves on once its key has been read) and its instruction
   // text's word (`textWord`).
-  const MachineState& state() const { return processor_.state(); }
+  const nuvra::MachineState& state() const { return processor_.state(); }
   // Steps executed so far, each counted once it was shown or counted.
   std::uint64_t steps() const { return steps_; }
 
@@ -132,18 +125,18 @@ class Session {
   template <typename Body>
   SessionStatus guarded(Body body);
 
-  Processor processor_;
+  nuvra::Processor processor_;
   // The words the fast path runs: the processor's, or a copy with the breakpoints marked so
   // that the fast path leaves before them.
-  RunnableProgram markedProgram_;
-  const RunnableProgram* fastProgram_;
+  nuvra::RunnableProgram markedProgram_;
+  const nuvra::RunnableProgram* fastProgram_;
   std::bitset<256> breakpoints_;
-  const ProgramSymbols* names_ = nullptr;
-  const ProgramSymbols* rows_ = nullptr;
+  const nuvra::ProgramSymbols* names_ = nullptr;
+  const nuvra::ProgramSymbols* rows_ = nullptr;
   KeySource* keys_;
   PromptLineEnd promptLineEnd_;
   Phase phase_ = Phase::ExecuteNext;
-  PortOperation pendingInput_;
+  nuvra::PortOperation pendingInput_;
   std::string output_;
   std::uint64_t steps_ = 0;
   int exitStatus_ = 0;

@@ -1,16 +1,16 @@
 #include "debugger/session/step_display.h"
 
-#include "debugger/machine/instruction_set.h"
+#include "processor/instruction_set.h"
 
 namespace nuvradbg {
 namespace {
 
 // "s0=00  s1=00 ... s7=00": eight registers from `first`, two blanks between the groups.
-void appendRegisterLine(std::string& text, const MachineState& state, int first) {
+void appendRegisterLine(std::string& text, const nuvra::MachineState& state, int first) {
   for (int r = first; r < first + 8; ++r) {
     if (r != first) text += "  ";
     text += 's';
-    text += kHexDigits[r];
+    text += nuvra::kHexDigits[r];
     text += '=';
     text.append(state.registers[r].data(), state.registers[r].size());
   }
@@ -19,13 +19,13 @@ void appendRegisterLine(std::string& text, const MachineState& state, int first)
 
 }  // namespace
 
-std::string stepHeadline(const MachineState& state) {
+std::string stepHeadline(const nuvra::MachineState& state) {
   std::string line = "ADDRESS = ";
   line.append(state.currentAddress.data(), state.currentAddress.size());
   line += "    INSTRUCTION = ";
   line += state.instruction.text();
   line += "    ";
-  line += instructionText(state.textWord);
+  line += nuvra::instructionText(state.textWord);
   return line;
 }
 
@@ -36,7 +36,7 @@ void appendSourceRow(const std::string* sourceRow, std::string& console) {
   console += '\n';
 }
 
-void appendStepDisplay(const MachineState& state, std::string& console, const std::string* sourceRow) {
+void appendStepDisplay(const nuvra::MachineState& state, std::string& console, const std::string* sourceRow) {
   console += "\n\n";
   console += stepHeadline(state);
   console += '\n';

@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "debugger/machine/machine_state.h"
+#include "processor/machine_state.h"
 
 namespace nuvradbg {
 
 inline constexpr int kStepsPerDot = 1000;
 
 // "ADDRESS = aa    INSTRUCTION = wwww    text".
-std::string stepHeadline(const MachineState& state);
+std::string stepHeadline(const nuvra::MachineState& state);
 
 // The eight lines of a shown step: the state after the instruction, at its own address. With a
 // source row (--symbols), its line follows the headline.
-void appendStepDisplay(const MachineState& state, std::string& console, const std::string* sourceRow = nullptr);
+void appendStepDisplay(const nuvra::MachineState& state, std::string& console, const std::string* sourceRow = nullptr);
 
 // The line of a source row under a headline: four blanks and the row as the listing has it;
 // nothing without a row.
@@ -24,7 +24,7 @@ void appendSourceRow(const std::string* sourceRow, std::string& console);
 
 // A step in Continuous mode is only counted; every 1000th writes a dot on the current line.
 // True when it wrote one.
-inline bool countStep(MachineState& state, std::string& console) {
+inline bool countStep(nuvra::MachineState& state, std::string& console) {
   if (++state.dotCount < kStepsPerDot) [[likely]]
     return false;
   state.dotCount = 0;

@@ -5,7 +5,7 @@ namespace {
 
 // Hands out the lines of a string: a line ends at a line feed, a carriage return before it
 // is dropped, and a last line without a line end still counts.
-class StringLineReader : public LineReader {
+class StringLineReader : public nuvra::LineReader {
  public:
   StringLineReader(const std::string& contents, int& linesRead) : contents_(contents), linesRead_(linesRead) {}
 
@@ -60,11 +60,11 @@ std::optional<std::string> ScriptedPlatform::readReply() {
   if (replies_.empty()) return std::nullopt;
   std::string line = std::move(replies_.front());
   replies_.pop_front();
-  if (line.size() > kLineBound) throw FatalError::outOfMemory();
+  if (line.size() > nuvra::kLineBound) throw FatalError::outOfMemory();
   return line;
 }
 
-std::unique_ptr<LineReader> ScriptedPlatform::openProgram(const std::string& name) {
+std::unique_ptr<nuvra::LineReader> ScriptedPlatform::openProgram(const std::string& name) {
   if (const auto failure = failures_.find(name); failure != failures_.end()) throw failure->second;
   const auto file = files_.find(name);
   if (file == files_.end()) throw FatalError::fileNotFound().about(name);

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/text/line_bound.h"
-#include "debugger/machine/fatal_error.h"
 #include "debugger/platform/platform.h"
+#include "debugger/session/fatal_error.h"
 
 namespace nuvradbg {
 
@@ -53,15 +54,16 @@ class ScriptedPlatform : public Platform {
   const std::string& openedName() const { return openedName_; }
 
   void write(std::string_view text) override { console_ += text; }
+  // As the program writes them, control bytes shown.
   void writeDiagnostic(std::string_view line) override {
-    diagnostics_ += line;
+    diagnostics_ += nuvra::shownInDiagnostic(line);
     diagnostics_ += '\n';
   }
   std::optional<std::string> waitKey() override;
   std::optional<std::string> pollKey() override;
   std::optional<std::string> readReply() override;
   bool exists(const std::string& name) override { return files_.contains(name); }
-  std::unique_ptr<LineReader> openProgram(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) override;
 
   // The longest line a reader hands out; a longer one throws OutOfMemory.
   static constexpr std::size_t kLineBound = nuvra::kLineBound;

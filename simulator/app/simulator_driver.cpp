@@ -2,17 +2,17 @@
 
 #include <new>
 #include <optional>
-#include <stdexcept>
 
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/fatal_error.h"
 #include "common/files/input_name.h"
 #include "common/text/joined.h"
-#include "debugger/machine/fatal_error.h"
-#include "debugger/machine/program_loader.h"
-#include "debugger/symbols/listing_symbols.h"
-#include "debugger/symbols/program_place.h"
+#include "processor/listing_symbols.h"
+#include "processor/program_loader.h"
+#include "processor/program_place.h"
 #include "simulator/run/exit_status.h"
 #include "simulator/run/json_trace_writer.h"
+#include "simulator/run/output_conflicts.h"
 #include "simulator/run/processor_machine.h"
 #include "simulator/run/run_end.h"
 #include "simulator/run/run_loop.h"
@@ -47,14 +47,14 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
     const bool standardInput = name == kStandardStream;
     const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : name;
     try {
-      const std::unique_ptr<nuvradbg::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
+      const std::unique_ptr<nuvra::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
       int lineNumber = 0;
       while (const std::optional<std::string> line = lines->readLine()) {
         ++lineNumber;
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
-        } catch (const std::invalid_argument& problem) {
-          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.what()));
+        } catch (const StimulusLineError& problem) {
+          throw UsageError(nuvra::joined(shown, ":", std::to_string(lineNumber), ": ", problem.text()));
         }
       }
     } catch (FatalError& failure) {
@@ -67,7 +67,7 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
 
 struct LoadedProgram {
   std::string name;  // as opened
-  nuvradbg::ProgramMemory memory;
+  nuvra::ProgramMemory memory;
 };
 
 // The .coe file as the debugger loads it; a failure that names no file of its own concerns it.
@@ -75,8 +75,8 @@ LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform)
   const nuvra::InputName name =
       nuvra::resolveInputName(typed, ".coe", [&](const std::string& n) { return platform.exists(n); });
   try {
-    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(name.opened);
-    return {name.opened, nuvradbg::loadProgram(*file)};
+    const std::unique_ptr<nuvra::LineReader> file = platform.openLines(name.opened);
+    return {name.opened, nuvra::loadProgram(*file)};
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(name.opened);
     throw;
@@ -85,23 +85,23 @@ LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform)
 
 struct Listing {
   std::string name;
-  std::optional<nuvradbg::ProgramSymbols> symbols;  // none where there is no listing
+  std::optional<nuvra::ProgramSymbols> symbols;  // none where there is no listing
 };
 
 Listing readListing(const RunOptions& options, const LoadedProgram& program, SimulatorPlatform& platform) {
-  Listing listing{options.logName.value_or(nuvradbg::listingBeside(program.name)), std::nullopt};
+  Listing listing{options.logName.value_or(nuvra::listingBeside(program.name)), std::nullopt};
   if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
   try {
-    const std::unique_ptr<nuvradbg::LineReader> file = platform.openLines(listing.name);
-    listing.symbols = nuvradbg::readListing(*file);
+    const std::unique_ptr<nuvra::LineReader> file = platform.openLines(listing.name);
+    listing.symbols = nuvra::readListing(*file);
   } catch (FatalError& failure) {
     if (failure.subject().empty()) failure.about(listing.name);
     throw UsageError(failureSentence(failure));
-  } catch (const nuvradbg::ListingFormatError& error) {
-    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.what()));
+  } catch (const nuvra::ListingFormatError& error) {
+    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));
   }
-  if (const std::optional<int> address = nuvradbg::firstDifference(*listing.symbols, program.memory))
-    throw UsageError(nuvradbg::staleListingText(listing.name, program.name, *address));
+  if (const std::optional<int> address = nuvra::firstDifference(*listing.symbols, program.memory))
+    throw UsageError(nuvra::staleListingText(listing.name, program.name, *address));
   return listing;
 }
 
@@ -115,14 +115,51 @@ RunPlan planOf(const RunOptions& options, const Listing& listing) {
     const auto refuse = [&](std::string_view problem) {
       throw UsageError(nuvra::joined("--break '", place, "': ", problem));
     };
-    if (options.noLog && !nuvradbg::addressOfDigits(place))
+    if (options.noLog && !nuvra::addressOfDigits(place))
       refuse(nuvra::joined("the label '", place, "' needs a listing, and --no-log was given"));
-    const nuvradbg::ResolvedPlace resolved =
-        nuvradbg::resolvePlace(place, listing.symbols ? &*listing.symbols : nullptr, listing.name);
+    const nuvra::ResolvedPlace resolved =
+        nuvra::resolvePlace(place, listing.symbols ? &*listing.symbols : nullptr, listing.name);
     if (!resolved.address) refuse(resolved.problem);
     plan.breaks.set(static_cast<std::size_t>(*resolved.address));
   }
   return plan;
+}
+
+// An output as the run writes it: asked for as "-", or a name of a file of its own (which may
+// be the one behind standard output or standard error).
+struct OutputRequest {
+  std::string name;
+  StandardStream stream = StandardStream::None;
+};
+
+std::optional<OutputRequest> requestFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+  if (!name) return std::nullopt;
+  if (*name == kStandardStream) return OutputRequest{*name, StandardStream::Output};
+  return OutputRequest{*name, platform.standardStreamBehind(*name)};
+}
+
+struct OutputRequests {
+  std::optional<OutputRequest> trace;
+  std::optional<OutputRequest> vcd;
+};
+
+// The outputs asked for, refused where one would write over another or over what the run read.
+OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& program, const Listing& listing,
+                           SimulatorPlatform& platform) {
+  OutputRequests requests{requestFor(options.traceName, platform), requestFor(options.vcdName, platform)};
+  std::vector<NamedFile> outputs;
+  const auto add = [&](std::string_view role, const std::optional<OutputRequest>& request) {
+    if (!request) return;
+    outputs.push_back({role, request->name,
+                       request->stream == StandardStream::Output ? std::optional(kStandardOutputIdentity)
+                                                                 : platform.identityOf(request->name)});
+  };
+  add("--trace", requests.trace);
+  add("--vcd", requests.vcd);
+  std::vector<NamedFile> inputs{{"the program", program.name, platform.identityOf(program.name)}};
+  if (listing.symbols) inputs.push_back({"the listing", listing.name, platform.identityOf(listing.name)});
+  refuseSharedFiles(outputs, inputs);
+  return requests;
 }
 
 // Where the trace and the waveform go: a file replaced whole, or standard output.
@@ -131,26 +168,33 @@ struct OutputPlace {
   nuvra::OutputFile* sink = nullptr;
 };
 
-OutputPlace placeFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+OutputPlace placeFor(const std::optional<OutputRequest>& request, SimulatorPlatform& platform) {
   OutputPlace place;
-  if (!name) return place;
-  if (*name == kStandardStream) {
+  if (!request) return place;
+  if (request->stream == StandardStream::Output) {
     place.sink = &platform.standardOutput();
   } else {
-    place.file = platform.createOutput(*name);
+    place.file = platform.createOutput(request->name);
     place.sink = place.file.get();
   }
   return place;
 }
 
-// One run with its outputs: the writers it has, ended and closed however the run ends.
+bool isOn(const std::optional<OutputRequest>& request, StandardStream stream) {
+  return request && request->stream == stream;
+}
+
+// One run with its outputs: the writers it has, ended and closed however the run ends. Every
+// output is created here, before the first step, so that a name that cannot be written fails
+// before anything runs.
 class RunWithOutputs {
  public:
-  RunWithOutputs(const RunOptions& options, const Listing& listing, SimulatorPlatform& platform)
+  RunWithOutputs(const OutputRequests& requests, const Listing& listing, SimulatorPlatform& platform)
       : platform_(platform),
-        trace_(placeFor(options.traceName, platform)),
-        vcd_(placeFor(options.vcdName, platform)),
-        portLinesShown_(options.traceName != kStandardStream && options.vcdName != kStandardStream),
+        trace_(placeFor(requests.trace, platform)),
+        vcd_(placeFor(requests.vcd, platform)),
+        portLinesShown_(!isOn(requests.trace, StandardStream::Output) && !isOn(requests.vcd, StandardStream::Output)),
+        sharesStandardError_(isOn(requests.trace, StandardStream::Error) || isOn(requests.vcd, StandardStream::Error)),
         symbols_(listing.symbols ? &*listing.symbols : nullptr) {
     if (trace_.sink != nullptr) traceWriter_.emplace(*trace_.sink);
     if (vcd_.sink != nullptr) {
@@ -160,15 +204,20 @@ class RunWithOutputs {
   }
 
   RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
-    const DiagnosticWriter diagnostics = [this](std::string_view line) { platform_.writeDiagnostic(line); };
+    const DiagnosticWriter diagnostics = [this](std::string_view line) {
+      // An output on standard error, or one in place of the port lines, keeps the order of the
+      // steps: its steps so far go before the line.
+      if (sharesStandardError_ || !portLinesShown_) flushWriters();
+      platform_.writeDiagnostic(line);
+    };
     nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
-      return finished(runProgram(machine, plan, inputs, output), output);
+      return runThrough(machine, plan, inputs, output);
     }
     StepOutput output(console, traceWriter_ ? &*traceWriter_ : nullptr, vcdWriter_ ? &*vcdWriter_ : nullptr, symbols_,
                       diagnostics);
-    return finished(runProgram(machine, plan, inputs, output), output);
+    return runThrough(machine, plan, inputs, output);
   }
 
   // The writers' last bytes, and the files closed, so that each name shows its complete file.
@@ -182,17 +231,35 @@ class RunWithOutputs {
   bool portLinesShown() const { return portLinesShown_; }
 
  private:
+  // The port lines collected go out however the run ends, before its last line.
   template <class Output>
-  static RunEnd finished(RunEnd end, Output& output) {
+  static RunEnd runThrough(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
+    RunEnd end;
+    try {
+      end = runProgram(machine, plan, inputs, output);
+    } catch (...) {
+      try {
+        output.finish();
+      } catch (const FatalError&) {
+        // The failure that ended the run is the one to report.
+      }
+      throw;
+    }
     output.finish();
     return end;
+  }
+
+  void flushWriters() {
+    if (traceWriter_) traceWriter_->flush();
+    if (vcdWriter_) vcdWriter_->flush();
   }
 
   SimulatorPlatform& platform_;
   OutputPlace trace_;
   OutputPlace vcd_;
   bool portLinesShown_;
-  const nuvradbg::ProgramSymbols* symbols_;
+  bool sharesStandardError_;
+  const nuvra::ProgramSymbols* symbols_;
   std::optional<JsonTraceWriter> traceWriter_;
   std::optional<VcdWriter> vcdWriter_;
 };
@@ -203,7 +270,7 @@ int run(const RunOptions& options, SimulatorPlatform& platform) {
   const Listing listing = readListing(options, program, platform);
   const RunPlan plan = planOf(options, listing);
 
-  RunWithOutputs outputs(options, listing, platform);
+  RunWithOutputs outputs(requestsFor(options, program, listing, platform), listing, platform);
   ProcessorMachine machine(program.memory, plan.breaks);
   RunEnd end;
   try {
@@ -250,7 +317,7 @@ int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& p
   try {
     return runCommand(arguments, platform);
   } catch (const UsageError& error) {
-    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.what()));
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.text()));
     if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
     return exit_status::kUsage;
   } catch (const FatalError& failure) {

@@ -4,15 +4,21 @@
 // so tests run whole runs in memory.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/files/file_identity.h"
 #include "common/files/output_file.h"
-#include "debugger/machine/program_loader.h"
+#include "processor/program_loader.h"
 
 namespace nuvrasim {
 
 inline constexpr const char* kStandardInputFile = "/dev/stdin";
+
+// The program's own stream that an output name leads to: the regular file that standard output
+// or standard error is already open on, or neither.
+enum class StandardStream { None, Output, Error };
 
 class SimulatorPlatform {
  public:
@@ -22,9 +28,13 @@ class SimulatorPlatform {
   // Opens a file to read line by line, as the debugger reads its .coe file: a file missing
   // from a directory that exists throws FatalError FileNotFound, any other failure Unexpected.
   // kStandardInputFile is standard input.
-  virtual std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) = 0;
-  // An output that its name shows only once it is complete and closed.
+  virtual std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) = 0;
+  // An output that its name shows only once it is complete and closed; one that is standard
+  // error's file is written through standard error at once.
   virtual std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) = 0;
+  virtual StandardStream standardStreamBehind(const std::string& name) = 0;
+  // The file a name leads to, for telling whether two names are one (nuvra::identityOf).
+  virtual std::optional<nuvra::FileIdentity> identityOf(const std::string& name) = 0;
   // Standard output, written through at once (close does nothing); a write that fails throws
   // FatalError about "standard output".
   virtual nuvra::OutputFile& standardOutput() = 0;

@@ -7,9 +7,10 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/file_identity.h"
 #include "common/files/input_file.h"
+#include "common/files/line_file.h"
 #include "common/files/replacing_output_file.h"
-#include "debugger/posix/program_file.h"
 
 namespace nuvrasim {
 
@@ -17,12 +18,22 @@ PosixSimulatorPlatform::PosixSimulatorPlatform() = default;
 
 bool PosixSimulatorPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
 
-std::unique_ptr<nuvradbg::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
-  return nuvradbg::openProgramFile(name);
+std::unique_ptr<nuvra::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
+  return nuvra::openLineFile(name);
 }
 
 std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const std::string& name) {
   return nuvra::createReplacingOutput(name);
+}
+
+StandardStream PosixSimulatorPlatform::standardStreamBehind(const std::string& name) {
+  const std::optional<int> stream = nuvra::standardStreamBehind(name);
+  if (!stream) return StandardStream::None;
+  return *stream == STDOUT_FILENO ? StandardStream::Output : StandardStream::Error;
+}
+
+std::optional<nuvra::FileIdentity> PosixSimulatorPlatform::identityOf(const std::string& name) {
+  return nuvra::identityOf(name);
 }
 
 void PosixSimulatorPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }

@@ -12,8 +12,10 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
  public:
   PosixSimulatorPlatform();
   bool exists(const std::string& name) override;
-  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override;
+  std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override;
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
+  StandardStream standardStreamBehind(const std::string& name) override;
+  std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override;
   nuvra::OutputFile& standardOutput() override { return standardOutput_; }
   void writeDiagnostic(std::string_view line) override;
 

@@ -23,6 +23,8 @@ class JsonTraceWriter {
   void step(const StepRecord& record);
   // Hands over what is collected; the sink decides when the file is complete.
   void finish() { out_.handOver(); }
+  // Hands over the steps so far, for a sink that other lines are written to between steps.
+  void flush() { out_.handOver(); }
 
  private:
   CollectedOutput out_;

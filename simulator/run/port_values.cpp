@@ -1,10 +1,9 @@
 #include "simulator/run/port_values.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "common/text/hex_digits.h"
-#include "debugger/symbols/program_place.h"
+#include "processor/program_place.h"
 #include "simulator/run/usage_error.h"
 
 namespace nuvrasim {
@@ -40,7 +39,7 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
 }  // namespace
 
 std::optional<ByteText> twoHexDigits(std::string_view text) {
-  const std::optional<int> value = nuvradbg::addressOfDigits(text);
+  const std::optional<int> value = nuvra::addressOfDigits(text);
   if (!value) return std::nullopt;
   return nuvra::kByteDigits[static_cast<std::size_t>(*value)];
 }
@@ -78,10 +77,10 @@ std::optional<PortValueList> parseStimulusLine(std::string_view line) {
   if (const auto port = twoHexDigits(words[0]))
     list.port = *port;
   else
-    throw std::invalid_argument(notTwoDigits("port", words[0]));
+    throw StimulusLineError(notTwoDigits("port", words[0]));
   for (std::size_t i = 1; i < words.size(); ++i) {
     const auto value = twoHexDigits(words[i]);
-    if (!value) throw std::invalid_argument(notTwoDigits("value", words[i]));
+    if (!value) throw StimulusLineError(notTwoDigits("value", words[i]));
     list.values.push_back(*value);
   }
   return list;

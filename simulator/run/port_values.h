@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/text_error.h"
 #include "common/text/hex_digits.h"
 
 namespace nuvrasim {
@@ -27,8 +28,14 @@ struct PortValueList {
 // The text of one -i option, "PORT=V[,V]...". Throws UsageError naming the option.
 PortValueList parseInputOption(std::string_view text);
 
+// What is wrong with a line of a stimulus file, for the caller to place.
+class StimulusLineError : public nuvra::TextError {
+ public:
+  using TextError::TextError;
+};
+
 // One line of a stimulus file; nullopt for a line holding only blanks, tabs or a comment.
-// Throws std::invalid_argument with a sentence on what is wrong, for the caller to place.
+// Throws StimulusLineError.
 std::optional<PortValueList> parseStimulusLine(std::string_view line);
 
 class PortValues {

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
-#include "debugger/machine/digit_lookup.h"
-#include "debugger/machine/instruction_set.h"
-#include "debugger/machine/interrupt_group.h"
-#include "debugger/machine/processor.h"
+#include "processor/digit_lookup.h"
+#include "processor/instruction_set.h"
+#include "processor/interrupt_group.h"
+#include "processor/processor.h"
 #include "simulator/run/run_loop.h"
 #include "simulator/run/step_record.h"
 
@@ -24,49 +24,48 @@ namespace nuvrasim {
 
 class ProcessorMachine {
  public:
-  ProcessorMachine(const nuvradbg::ProgramMemory& memory, const std::bitset<256>& breaks)
+  ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks)
       : processor_(memory), plain_(processor_.runnable()) {
-    for (int address = 0; address < nuvradbg::kProgramWords; ++address) {
-      texts_[address] = nuvradbg::instructionText(memory[address]);
-      if (breaks[static_cast<std::size_t>(address)])
-        plain_[address].decoded.operation = nuvradbg::Operation::FullStepOnly;
+    for (int address = 0; address < nuvra::kProgramWords; ++address) {
+      texts_[address] = nuvra::instructionText(memory[address]);
+      if (breaks[static_cast<std::size_t>(address)]) plain_[address].decoded.operation = nuvra::Operation::FullStepOnly;
     }
   }
 
-  int address() const { return nuvradbg::lookup::byteValue(processor_.state().currentAddress); }
+  int address() const { return nuvra::lookup::byteValue(processor_.state().currentAddress); }
 
   PortStep execute() {
     const int at = address();
     input_ = processor_.execute();
     if (!texts_[at].empty()) shownText_ = &texts_[at];
     switch (input_.kind) {
-      case nuvradbg::PortOperation::Kind::None:
+      case nuvra::PortOperation::Kind::None:
         return {};
-      case nuvradbg::PortOperation::Kind::Output:
+      case nuvra::PortOperation::Kind::Output:
         return {PortDirection::Out, input_.port, input_.value};
-      case nuvradbg::PortOperation::Kind::Input:
+      case nuvra::PortOperation::Kind::Input:
         break;
     }
     return {PortDirection::In, input_.port, {}};
   }
   void completeInput(const PortStep&, ByteText value) { processor_.completeInput(input_, value); }
-  bool forceInterrupt() { return nuvradbg::forceInterrupt(processor_.state()); }
+  bool forceInterrupt() { return nuvra::forceInterrupt(processor_.state()); }
   StepWarnings advance() { return processor_.advance(); }
 
   // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. The
   // address and the count stay in registers; the state is written when the loop leaves.
   PlainRun runPlainSteps(std::uint64_t budget) {
-    nuvradbg::MachineState& s = processor_.state();
-    std::size_t pc = nuvradbg::lookup::byteValue(s.currentAddress);
+    nuvra::MachineState& s = processor_.state();
+    std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
     if (budget == 0 || s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) return {};
-    const nuvradbg::RunnableWord* const program = plain_.data();
-    std::size_t last = nuvradbg::kProgramWords;  // the last plain step; none yet
+    const nuvra::RunnableWord* const program = plain_.data();
+    std::size_t last = nuvra::kProgramWords;  // the last plain step; none yet
     int next = 0;
     int attention = 0;
     std::uint64_t left = budget;
     for (;;) {
-      const nuvradbg::RunnableWord& word = program[pc];
-      next = nuvradbg::perform(word.decoded, s, word.following, attention);
+      const nuvra::RunnableWord& word = program[pc];
+      next = nuvra::perform(word.decoded, s, word.following, attention);
       if (attention != 0) [[unlikely]]
         break;
       last = pc;
@@ -74,15 +73,15 @@ class ProcessorMachine {
       if (--left == 0) [[unlikely]]
         break;
     }
-    const nuvradbg::ProgramMemory& memory = processor_.memory();
-    if (last < nuvradbg::kProgramWords) {
+    const nuvra::ProgramMemory& memory = processor_.memory();
+    if (last < nuvra::kProgramWords) {
       s.instruction = s.textWord = memory[last];
-      s.currentAddress = nuvradbg::lookup::addressText(static_cast<int>(pc));
+      s.currentAddress = nuvra::lookup::addressText(static_cast<int>(pc));
       s.nextAddress = static_cast<int>(pc);
       shownText_ = &texts_[last];
     }
     PlainRun run{budget - left, false};
-    if (attention & nuvradbg::kStepEnd) {
+    if (attention & nuvra::kStepEnd) {
       // Carried out, and its end (a wrapped stack, the address after FF) is the general one's.
       s.instruction = s.textWord = memory[pc];
       s.nextAddress = next;
@@ -94,7 +93,7 @@ class ProcessorMachine {
 
   // The executed step as the debugger shows it, once it has run and before the address moves.
   void describe(StepRecord& record) const {
-    const nuvradbg::MachineState& state = processor_.state();
+    const nuvra::MachineState& state = processor_.state();
     record.word = state.instruction.text();
     record.text = shownText_ != nullptr ? std::string_view(*shownText_) : std::string_view();
     record.registers = &state.registers;
@@ -104,11 +103,11 @@ class ProcessorMachine {
   }
 
  private:
-  nuvradbg::Processor processor_;
-  nuvradbg::RunnableProgram plain_;  // the processor's, with the break addresses marked
-  std::array<std::string, nuvradbg::kProgramWords> texts_;
+  nuvra::Processor processor_;
+  nuvra::RunnableProgram plain_;  // the processor's, with the break addresses marked
+  std::array<std::string, nuvra::kProgramWords> texts_;
   const std::string* shownText_ = nullptr;  // the last claimed word's text
-  nuvradbg::PortOperation input_;           // the step's port operation, for completeInput
+  nuvra::PortOperation input_;              // the step's port operation, for completeInput
 };
 
 }  // namespace nuvrasim

@@ -28,7 +28,8 @@ std::string reasonText(const RunEnd& end, std::string_view label) {
 }  // namespace
 
 std::string stoppedLine(const RunEnd& end, std::string_view label) {
-  return "stopped after " + std::to_string(end.steps) + " steps at " + hexAddress(end.nextAddress) + ": " +
+  const char* const steps = end.steps == 1 ? " step at " : " steps at ";
+  return "stopped after " + std::to_string(end.steps) + steps + hexAddress(end.nextAddress) + ": " +
          reasonText(end, label) + "\n";
 }
 

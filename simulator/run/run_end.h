@@ -1,5 +1,6 @@
 #pragma once
-// How a run ended: the last line "stopped after N steps at AA: REASON" and the exit status.
+// How a run ended: the last line "stopped after N steps at AA: REASON" ("1 step") and the exit
+// status.
 
 #include <cstdint>
 #include <string>

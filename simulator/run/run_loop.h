@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "debugger/machine/processor.h"
+#include "processor/processor.h"
 #include "simulator/run/port_values.h"
 #include "simulator/run/run_end.h"
 #include "simulator/run/run_plan.h"
@@ -43,7 +43,7 @@ struct PortStep {
   ByteText value{};
 };
 
-using nuvradbg::StepWarnings;
+using nuvra::StepWarnings;
 
 struct StepFacts {
   std::uint64_t step = 0;
@@ -63,9 +63,9 @@ inline bool isWantedOutput(const PortStep& port, const std::optional<OutputWante
 template <class Output>
 std::string_view reportWarnings(const StepWarnings& warnings, std::uint64_t step, Output& output) {
   std::string_view first;
-  for (const auto& [given, text] : {std::pair{warnings.counterRolledOver, nuvradbg::kCounterRolledOverText},
-                                    std::pair{warnings.stackRolledOver, nuvradbg::kStackRolledOverText},
-                                    std::pair{warnings.stackRolledUnder, nuvradbg::kStackRolledUnderText}}) {
+  for (const auto& [given, text] : {std::pair{warnings.counterRolledOver, nuvra::kCounterRolledOverText},
+                                    std::pair{warnings.stackRolledOver, nuvra::kStackRolledOverText},
+                                    std::pair{warnings.stackRolledUnder, nuvra::kStackRolledUnderText}}) {
     if (!given) continue;
     output.warning(step, text);
     if (first.empty()) first = text;

@@ -3,7 +3,8 @@
 // VALUE") on standard output unless the trace takes its place, the trace and the waveform
 // where asked for, and each warning as one line "nuvrasim: step N: warning: TEXT" for standard
 // error. Without a trace or a waveform only port steps reach the outputs, so the run pays
-// nothing for them.
+// nothing for them. The port lines collected go out before each warning line, so that a log of
+// both streams keeps the order of events.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "debugger/symbols/listing_symbols.h"
+#include "processor/listing_symbols.h"
 #include "simulator/run/collected_output.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/run_loop.h"
@@ -39,7 +40,10 @@ class PortLineOutput {
     appendPortLine(console_.text(), facts.step, facts.port);
     console_.handOverWhenFull();
   }
-  void warning(std::uint64_t step, std::string_view text) { diagnostics_(warningLine(step, text)); }
+  void warning(std::uint64_t step, std::string_view text) {
+    console_.handOver();
+    diagnostics_(warningLine(step, text));
+  }
   void finish() { console_.handOver(); }
 
  private:
@@ -52,8 +56,8 @@ class StepOutput {
  public:
   static constexpr bool kEveryStep = true;
   // Each writer may be null; `symbols` too, where there is no listing.
-  StepOutput(nuvra::OutputFile* console, JsonTraceWriter* trace, VcdWriter* vcd,
-             const nuvradbg::ProgramSymbols* symbols, DiagnosticWriter diagnostics)
+  StepOutput(nuvra::OutputFile* console, JsonTraceWriter* trace, VcdWriter* vcd, const nuvra::ProgramSymbols* symbols,
+             DiagnosticWriter diagnostics)
       : portLines_(console != nullptr ? std::make_unique<CollectedOutput>(*console) : nullptr),
         trace_(trace),
         vcd_(vcd),
@@ -80,7 +84,10 @@ class StepOutput {
     if (trace_ != nullptr) trace_->step(record);
     if (vcd_ != nullptr) vcd_->step(record);
   }
-  void warning(std::uint64_t step, std::string_view text) { diagnostics_(warningLine(step, text)); }
+  void warning(std::uint64_t step, std::string_view text) {
+    if (portLines_) portLines_->handOver();
+    diagnostics_(warningLine(step, text));
+  }
   void finish() {
     if (portLines_) portLines_->handOver();
   }
@@ -89,7 +96,7 @@ class StepOutput {
   std::unique_ptr<CollectedOutput> portLines_;
   JsonTraceWriter* trace_;
   VcdWriter* vcd_;
-  const nuvradbg::ProgramSymbols* symbols_;
+  const nuvra::ProgramSymbols* symbols_;
   DiagnosticWriter diagnostics_;
 };
 

@@ -3,15 +3,16 @@
 // "nuvrasim: TEXT" on standard error, exit status 2, and nothing is run. Errors in the command
 // line's own syntax also point to --help.
 
-#include <stdexcept>
 #include <string>
+
+#include "common/failure/text_error.h"
 
 namespace nuvrasim {
 
-class UsageError : public std::runtime_error {
+class UsageError : public nuvra::TextError {
  public:
   enum class Hint { None, TryHelp };
-  explicit UsageError(const std::string& text, Hint hint = Hint::None) : std::runtime_error(text), hint_(hint) {}
+  explicit UsageError(const std::string& text, Hint hint = Hint::None) : TextError(text), hint_(hint) {}
   bool pointsToHelp() const { return hint_ == Hint::TryHelp; }
 
  private:

@@ -27,6 +27,8 @@ class VcdWriter {
   void step(const StepRecord& record);
   // Ends the dump at the time of the last step.
   void finish();
+  // Hands over the steps so far, for a sink that other lines are written to between steps.
+  void flush() { out_.handOver(); }
 
   static constexpr int kSignals = 7 + 16 + 3;
 

@@ -53,6 +53,35 @@ TEST(DiagnosticLine, ABusyNonBlockingDescriptorIsWaitedFor) {
   EXPECT_EQ(received, filler + "prog.nvx:2: warning: label 'x' is also on line 1\n");
 }
 
+// Into a pipe, as into a terminal: every control byte a name or quoted text holds is a "?", so
+// the line stays one line; other bytes pass as they stand. A line whose caller made its parts
+// fit keeps its own escape sequences.
+TEST(DiagnosticLine, ShowsEachControlByteAsAQuestionMarkWhateverTheStream) {
+  using namespace std::string_literals;
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"a\nb.nvx:1: error: x", "a?b.nvx:1: error: x"},
+      {"nuvrasim: in8:1: port '1\0' is not two hex digits"s, "nuvrasim: in8:1: port '1?' is not two hex digits"},
+      {"nuvradbg: d\r\x1b[2J.coe: Is a directory", "nuvradbg: d??[2J.coe: Is a directory"},
+      {"tab\there, bell\a, delete\x7f, unit\x1f", "tab?here, bell?, delete?, unit?"},
+      {"caf\xc3\xa9 \x9b \xff ~ \x20", "caf\xc3\xa9 \x9b \xff ~  "},
+  };
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::string expected;
+  for (const auto& c : cases) {
+    writeDiagnosticLine(ends[1], c.line);
+    expected += c.shown + "\n";
+    EXPECT_EQ(shownInDiagnostic(c.line), c.shown);
+  }
+  writeFilteredDiagnosticLine(ends[1], "\x1b[1mprog.nvx:1:\x1b[0m");
+  ::close(ends[1]);
+  EXPECT_EQ(readAll(ends[0]), expected + "\x1b[1mprog.nvx:1:\x1b[0m\n");
+  ::close(ends[0]);
+}
+
 TEST(DiagnosticLine, FailureLinesNameProgramSubjectAndText) {
   EXPECT_EQ(failureLine("nuvradbg", "d.coe", "Is a directory"), "nuvradbg: d.coe: Is a directory");
   EXPECT_EQ(failureLine("nuvrasm", "", "the input ended"), "nuvrasm: the input ended");

@@ -5,7 +5,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -243,6 +247,169 @@ TEST_F(ReplacingOutput, FailuresNameTheFileAsGivenAndLeaveNothingBehind) {
     }
   }
   EXPECT_EQ(entriesOf(dir_.path()), before);
+}
+
+TEST_F(ReplacingOutput, NamesOfNoFileFailAtCreationAndMakeNothing) {
+  fs::create_directory(dir_.path() / "sub");
+  const struct {
+    std::string name;
+    std::string subject;
+    int error;
+  } cases[] = {
+      {"", "''", ENOENT},
+      {at("sub/"), at("sub/"), EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subject);
+    try {
+      createReplacingOutput(c.name);
+      ADD_FAILURE() << "no FatalError";
+    } catch (const FatalError& failure) {
+      EXPECT_EQ(failure.subject(), c.subject);
+      EXPECT_EQ(failure.systemError(), c.error);
+    }
+  }
+  EXPECT_EQ(entriesOf(dir_.path()), Names{"sub"});
+  EXPECT_EQ(entriesOf(dir_.path() / "sub"), Names{});
+}
+
+// Another run's file renamed over `target` as often as `times` says, each time the link's target
+// has just been looked up.
+ReplacingOutputSeam replacedBetweenLookupAndPlace(const fs::path& target, int times, int& replaced) {
+  return {[target, times, &replaced] {
+    if (replaced == times) return;
+    ++replaced;
+    const fs::path other = target.parent_path() / ".other";
+    std::ofstream(other) << "another run's";
+    fs::rename(other, target);
+  }};
+}
+
+TEST_F(ReplacingOutput, ALinkWhoseTargetAnotherRunReplacesIsLookedUpAgainEightTimes) {
+  const struct {
+    const char* what;
+    bool dangling;
+    int replacements;
+    bool written;
+  } cases[] = {
+      {"once", false, 1, true},
+      {"eight times", false, 8, true},
+      {"nine times", false, 9, false},
+      {"once, through a dangling link", true, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    if (!c.dangling) dir.write("real.coe", "earlier");
+    fs::create_symlink("real.coe", dir.path() / "demo.coe");
+    int replaced = 0;
+    const auto seam = replacedBetweenLookupAndPlace(dir.path() / "real.coe", c.replacements, replaced);
+    try {
+      auto file = createReplacingOutput((dir.path() / "demo.coe").string(), seam);
+      file->write("new");
+      file->close();
+      EXPECT_TRUE(c.written);
+      EXPECT_EQ(dir.read("real.coe"), "new");
+    } catch (const FatalError& failure) {
+      EXPECT_FALSE(c.written);
+      EXPECT_EQ(failure.code(), 75);
+      EXPECT_EQ(failure.systemError(), ESTALE);
+      EXPECT_EQ(dir.read("real.coe"), "another run's");
+    }
+    EXPECT_EQ(replaced, c.replacements);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "demo.coe"));
+    EXPECT_EQ(entriesOf(dir.path()), (Names{"demo.coe", "real.coe"}));
+  }
+}
+
+// Where the kernel reports no place for a file: a link as output fails, and the empty file made
+// through a dangling link goes again; a name that is no link is written. Run in the current
+// directory; the outcome of each, as text, for a child process to send.
+std::string outcomesWhereNoPlaceIsReported() {
+  std::string outcomes;
+  for (const char* name : {"link.log", "dangling.log", "plain.log"}) {
+    try {
+      auto file = createReplacingOutput(name);
+      file->write("new");
+      file->close();
+      outcomes += std::string(name) + ": written\n";
+    } catch (const FatalError& failure) {
+      outcomes += std::string(name) + ": " + std::to_string(failure.code()) + " " + failure.subject() + ": " +
+                  failure.detail() + (failure.systemError() != 0 ? " (errno)" : "") + "\n";
+    }
+  }
+  struct stat status {};
+  if (::lstat("made.log", &status) == 0) outcomes += "made.log left behind\n";
+  return outcomes;
+}
+
+void makeLinksForNoPlace(int directory) {
+  const int file = ::openat(directory, "target.log", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  ::close(file);
+  ASSERT_EQ(::symlinkat("target.log", directory, "link.log"), 0);
+  ASSERT_EQ(::symlinkat("made.log", directory, "dangling.log"), 0);
+}
+
+const std::string kNoPlaceOutcomes =
+    "link.log: 75 link.log: cannot find where this link leads\n"
+    "dangling.log: 75 dangling.log: cannot find where this link leads\n"
+    "plain.log: written\n";
+
+TEST_F(ReplacingOutput, PastTheLongestPathALinkFailsAsHavingNoPlace) {
+  // Directories of 200 bytes, each entered from the last, down past PATH_MAX.
+  std::vector<int> levels{::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY)};
+  const std::string part(200, 'd');
+  for (std::size_t length = dir_.path().string().size(); length <= PATH_MAX + 200; length += 201) {
+    ASSERT_EQ(::mkdirat(levels.back(), part.c_str(), 0700), 0);
+    levels.push_back(::openat(levels.back(), part.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_GE(levels.back(), 0);
+  }
+  makeLinksForNoPlace(levels.back());
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::fchdir(levels.back()), 0);
+  const std::string outcomes = outcomesWhereNoPlaceIsReported();
+  ASSERT_EQ(::fchdir(home), 0);
+  ::close(home);
+  EXPECT_EQ(outcomes, kNoPlaceOutcomes);
+  // Removed level by level: no path reaches the deepest ones.
+  for (const char* name : {"target.log", "link.log", "dangling.log", "plain.log"}) ::unlinkat(levels.back(), name, 0);
+  for (std::size_t level = levels.size() - 1; level > 0; --level) {
+    ::close(levels[level]);
+    EXPECT_EQ(::unlinkat(levels[level - 1], part.c_str(), AT_REMOVEDIR), 0);
+  }
+  ::close(levels.front());
+}
+
+TEST_F(ReplacingOutput, WithoutProcALinkFailsAsHavingNoPlace) {
+  const int directory = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  makeLinksForNoPlace(directory);
+  ::close(directory);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A mount namespace of its own, with an empty file system over /proc.
+    ::close(ends[0]);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+      ::_exit(77);
+    if (::chdir(dir_.path().c_str()) != 0) ::_exit(1);
+    const std::string outcomes = outcomesWhereNoPlaceIsReported();
+    ::_exit(::write(ends[1], outcomes.data(), outcomes.size()) == static_cast<ssize_t>(outcomes.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string outcomes;
+  char buffer[512];
+  for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;) outcomes.append(buffer, count);
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (needs root)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(outcomes, kNoPlaceOutcomes);
 }
 
 TEST(ReplacingOutputDevice, AFullDeviceFailsAtCloseWithItsName) {

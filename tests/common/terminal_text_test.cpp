@@ -146,7 +146,7 @@ TEST(TerminalText, ADiagnosticsLineOnATerminalCannotDriveIt) {
                       "x\x1b[2J\x9b"
                       "2J.nvx:1: error:\tbell \a");
   // The terminal itself ends the line with CR LF.
-  EXPECT_EQ(pty.readMaster(), "x?[2J?2J.nvx:1: error:\tbell ?\r\n");
+  EXPECT_EQ(pty.readMaster(), "x?[2J?2J.nvx:1: error:?bell ?\r\n");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "debugger/session/session.h"
-#include "debugger/symbols/listing_symbols.h"
 #include "expected_dialogue.h"
+#include "processor/listing_symbols.h"
 #include "session_test_support.h"
 
 namespace nuvradbg {
@@ -27,7 +27,7 @@ std::bitset<256> at(std::initializer_list<int> addresses) {
 std::string breakpointLine(const std::string& place) { return "\n*** Breakpoint at " + place + " ***\n"; }
 
 // 00 LOAD sA,05 / 01 ADD sA,01 / 02 ADD sA,01 / 03 JUMP 01
-const ProgramMemory kLoop = program({"0A05", "4A01", "4A01", "8101"});
+const nuvra::ProgramMemory kLoop = program({"0A05", "4A01", "4A01", "8101"});
 
 TEST(BreakpointSession, ContinuousExecutionShowsTheStepThatLeadsToABreakpointAndWaits) {
   Session session(kLoop, nullptr, PromptLineEnd::BySession);
@@ -158,14 +158,14 @@ const std::vector<std::string> kListing = {
 // The row of listing line `index`, as --symbols shows it: from column 13 on.
 std::string row(std::size_t index) { return kListing[index].substr(12); }
 
-ProgramSymbols listing() {
-  ListingReader reader;
+nuvra::ProgramSymbols listing() {
+  nuvra::ListingReader reader;
   for (const std::string& line : kListing) reader.take(line);
   return reader.finish();
 }
 
 TEST(BreakpointSession, TheBreakpointLineNamesTheLabelAndSourceRowsStandUnderTheHeadlines) {
-  const ProgramSymbols symbols = listing();
+  const nuvra::ProgramSymbols symbols = listing();
   Session session(program({"0A05", "4A01", "A310", "8101"}), nullptr, PromptLineEnd::BySession);
   session.setBreakpoints(at({0x01}), &symbols);
   session.showSourceRows(symbols);
@@ -190,7 +190,7 @@ TEST(BreakpointSession, TheBreakpointLineNamesTheLabelAndSourceRowsStandUnderThe
 }
 
 TEST(BreakpointSession, NoSourceRowWhereTheListingHasNoInstructionThere) {
-  const ProgramSymbols symbols = listing();
+  const nuvra::ProgramSymbols symbols = listing();
   Session session(program({"8110"}), nullptr, PromptLineEnd::BySession);  // JUMP 10
   session.showSourceRows(symbols);
   session.start();

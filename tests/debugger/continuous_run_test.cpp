@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "debugger/app/execution_loop.h"
-#include "debugger/machine/fatal_error.h"
+#include "debugger/session/fatal_error.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 #include "session_test_support.h"
@@ -37,11 +37,11 @@ Shown loadSA05() {
 
 TEST(ContinuousRun, StoppedOnAnUnclaimedWordShowsItWithTheLastClaimedText) {
   // 00 LOAD sA,05; 01 ADD sA,01; 02 holds 8000, which no group claims, so it repeats.
-  const ProgramMemory memory = program({"0A05", "4A01", "8000"});
+  const nuvra::ProgramMemory memory = program({"0A05", "4A01", "8000"});
   ScriptedPlatform platform;
   platform.typeKeys("P");
   platform.addKey({"S", 2});  // continuous steps 01, 02, 02; S is seen at the third
-  MachineState state;
+  nuvra::MachineState state;
   runExecutionLoop(memory, state, platform);
   Shown stuck = loadSA05();
   stuck.address = "02";
@@ -54,10 +54,10 @@ TEST(ContinuousRun, StoppedOnAnUnclaimedWordShowsItWithTheLastClaimedText) {
 TEST(ContinuousRun, WithAHintTheStateIsCompleteWhenAWaitingKeyStopsTheRun) {
   // 00 LOAD sA,05; 01 ADD sA,01; 02 JUMP 01. The 1000th continuous step (the JUMP at 02)
   // writes the dot and sees S; the step after it, ADD at 01, is shown.
-  const ProgramMemory memory = program({"0A05", "4A01", "8101"});
+  const nuvra::ProgramMemory memory = program({"0A05", "4A01", "8101"});
   HintAfterFirstDot platform;
   platform.typeKeys("PS");
-  MachineState state;
+  nuvra::MachineState state;
   runExecutionLoop(memory, state, platform);
   Shown add = loadSA05();
   add.address = "01";
@@ -66,14 +66,14 @@ TEST(ContinuousRun, WithAHintTheStateIsCompleteWhenAWaitingKeyStopsTheRun) {
   add.registers[10] = "FA";  // 05 plus 500 ADDs in the run and 1 shown, modulo 256
   EXPECT_EQ(platform.console(), stepDisplay(loadSA05()) + kContinuous + "." + stepDisplay(add));
   EXPECT_EQ(platform.glances(), 1u);
-  EXPECT_EQ(state.currentAddress, (ByteText{'0', '2'}));
+  EXPECT_EQ(state.currentAddress, (nuvra::ByteText{'0', '2'}));
 }
 
 // Words placed at given addresses; every other address holds 0000 (LOAD s0,00).
-ProgramMemory placed(std::initializer_list<std::pair<int, const char*>> words) {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("0000"));
-  for (const auto& [address, word] : words) memory[address] = InstructionWord::from(word);
+nuvra::ProgramMemory placed(std::initializer_list<std::pair<int, const char*>> words) {
+  nuvra::ProgramMemory memory;
+  memory.fill(nuvra::InstructionWord::from("0000"));
+  for (const auto& [address, word] : words) memory[address] = nuvra::InstructionWord::from(word);
   return memory;
 }
 
@@ -89,7 +89,7 @@ Shown step(const char* address, const char* word, const char* text) {
 // of input ends the loop.
 struct WarningCase {
   const char* name;
-  ProgramMemory memory;
+  nuvra::ProgramMemory memory;
   Shown first;         // the step shown before P
   std::string afterP;  // the warning and the step shown after it
 };
@@ -115,7 +115,7 @@ TEST(ContinuousRun, EndsWithTheWarningsOfTheStepThatWrappedAndShowsTheNextStep) 
     SCOPED_TRACE(c.name);
     ScriptedPlatform platform;
     platform.typeKeys("P");
-    MachineState state;
+    nuvra::MachineState state;
     runExecutionLoop(c.memory, state, platform);
     EXPECT_EQ(platform.console(), stepDisplay(c.first) + kContinuous + c.afterP);
   }
@@ -123,10 +123,10 @@ TEST(ContinuousRun, EndsWithTheWarningsOfTheStepThatWrappedAndShowsTheNextStep) 
 
 TEST(ContinuousRun, AWordWithABadRegisterDigitFailsWhenTheRunReachesIt) {
   // 01 is ADD s0,sG: G is no hex digit.
-  const ProgramMemory memory = placed({{0x01, "C0G4"}});
+  const nuvra::ProgramMemory memory = placed({{0x01, "C0G4"}});
   ScriptedPlatform platform;
   platform.typeKeys("P");
-  MachineState state;
+  nuvra::MachineState state;
   try {
     runExecutionLoop(memory, state, platform);
     FAIL() << "no failure";

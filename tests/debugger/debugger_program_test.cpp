@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "debugger/machine/instruction_set.h"
 #include "expected_dialogue.h"
 #include "process_runner.h"
+#include "processor/instruction_set.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -99,7 +99,7 @@ TEST(DebuggerProgram, FailuresEndWithTheirBlockAndStatus1) {
 // A counting loop of 2581 steps that ends in an OUTPUT: P after the first step, then the
 // input ends, which in Continuous mode only means that no key is waiting.
 TEST(DebuggerProgram, ContinuousRunToTheNextPortOperation) {
-  if (nuvradbg::decode(nuvradbg::InstructionWord::from("4001")).operation == nuvradbg::Operation::Unclaimed)
+  if (nuvra::decode(nuvra::InstructionWord::from("4001")).operation == nuvra::Operation::Unclaimed)
     GTEST_SKIP() << "no instruction group claims words yet";
   std::array<std::string, 256> words = allWords("0000");
   const char* program[] = {"4001",   // 00 ADD s0,01

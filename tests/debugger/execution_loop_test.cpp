@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "debugger/machine/instruction_set.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "processor/instruction_set.h"
 
 namespace nuvradbg {
 namespace {
@@ -13,9 +13,9 @@ using namespace nuvra_test::dbg;
 
 // 8000 passes no dispatch test, so every step leaves the state as it was and the same
 // address runs again.
-ProgramMemory unclaimedProgram() {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("8000"));
+nuvra::ProgramMemory unclaimedProgram() {
+  nuvra::ProgramMemory memory;
+  memory.fill(nuvra::InstructionWord::from("8000"));
   return memory;
 }
 
@@ -28,8 +28,8 @@ class Loop : public ::testing::Test {
   // Continuous mode: the key comes after `emptyGlances` glances that found nothing.
   void keyAfter(const std::string& key, std::uint64_t emptyGlances) { platform.addKey({key, emptyGlances}); }
 
-  ProgramMemory memory = unclaimedProgram();
-  MachineState state;
+  nuvra::ProgramMemory memory = unclaimedProgram();
+  nuvra::MachineState state;
   ScriptedPlatform platform;
 };
 
@@ -38,14 +38,14 @@ const std::string kStep00 = unclaimedStep("00", "8000");
 TEST_F(Loop, FirstStepIsShownBeforeAnyKeyAndTheEndOfInputActsAsX) { EXPECT_EQ(run(), kStep00); }
 
 TEST_F(Loop, UnclaimedWordRunsAgainAtTheSameAddressWithTheOldText) {
-  memory[0] = InstructionWord::from("C38F");
+  memory[0] = nuvra::InstructionWord::from("C38F");
   platform.typeKeys("SsX");
   EXPECT_EQ(run(), unclaimedStep("00", "C38F") + unclaimedStep("00", "C38F") + unclaimedStep("00", "C38F"));
-  EXPECT_EQ(state.currentAddress, (ByteText{'0', '0'}));
+  EXPECT_EQ(state.currentAddress, (nuvra::ByteText{'0', '0'}));
 }
 
 TEST_F(Loop, EmptyAndShortWordsAreShownAsTheyStand) {
-  memory[0] = InstructionWord::from("");
+  memory[0] = nuvra::InstructionWord::from("");
   EXPECT_EQ(run(), unclaimedStep("00", ""));
 }
 
@@ -72,7 +72,7 @@ TEST_F(Loop, DotsCountStepsFromTheStepAfterP) {
     std::string dots;
   } cases[] = {{1, ""}, {999, ""}, {1000, "."}, {1001, "."}, {2500, ".."}, {3000, "..."}};
   for (const auto& c : cases) {
-    MachineState fresh;
+    nuvra::MachineState fresh;
     ScriptedPlatform console;
     console.typeKeys("p");
     console.addKey({"S", c.counted - 1});
@@ -128,7 +128,7 @@ TEST_F(Loop, ProgramCounterWarningEndsContinuousModeEvenAfterP) {
 TEST_F(Loop, StackWarningsComeAfterTheKeyFullBeforeUnderOnceAndEndContinuousMode) {
   for (int i = 0; i < 16; ++i) state.callStack.push(i);  // the sixteenth wraps: full
   state.callStack.pop();                                 // from slot 0: rolls under
-  state.runMode = RunMode::Continuous;
+  state.runMode = nuvra::RunMode::Continuous;
   EXPECT_EQ(run(), kStackFullWarning + kStackUnderWarning + kStep00);
   EXPECT_FALSE(state.callStack.rolledOver() || state.callStack.rolledUnder());
 }
@@ -171,19 +171,21 @@ class HintedPlatform : public ScriptedPlatform {
 TEST(LoopWithKeyHint, GlancesOnlyWhileAKeyMayBeWaiting) {
   HintedPlatform platform;
   platform.typeKeys("PS");
-  MachineState state;
+  nuvra::MachineState state;
   runExecutionLoop(unclaimedProgram(), state, platform);
   EXPECT_EQ(platform.console(), kStep00 + kContinuous + "." + kStep00);
   EXPECT_EQ(platform.glances(), 1u);  // the step after the dot: 1001 steps, one glance
 }
 
 // With the instruction groups plugged in, the loop shows what the claiming group did.
-bool groupsPluggedIn() { return decode(InstructionWord::from("0A05")).operation != Operation::Unclaimed; }
+bool groupsPluggedIn() {
+  return nuvra::decode(nuvra::InstructionWord::from("0A05")).operation != nuvra::Operation::Unclaimed;
+}
 
 TEST_F(Loop, ClaimedWordIsShownWithItsTextAndResults) {
   if (!groupsPluggedIn()) GTEST_SKIP() << "no instruction group claims words yet";
-  memory[0] = InstructionWord::from("0A05");
-  memory[1] = InstructionWord::from("8000");
+  memory[0] = nuvra::InstructionWord::from("0A05");
+  memory[1] = nuvra::InstructionWord::from("8000");
   platform.typeKeys("S");
   Shown first;
   first.word = "0A05";
@@ -197,8 +199,8 @@ TEST_F(Loop, ClaimedWordIsShownWithItsTextAndResults) {
 
 TEST_F(Loop, UnclaimedWordRepeatsUntilAForcedInterruptMovesExecutionToFF) {
   if (!groupsPluggedIn()) GTEST_SKIP() << "no instruction group claims words yet";
-  memory[0x00] = InstructionWord::from("8030");  // ENABLE INTERRUPT
-  memory[0x01] = InstructionWord::from("8120");  // JUMP 20; 20 and FF hold the unclaimed 8000
+  memory[0x00] = nuvra::InstructionWord::from("8030");  // ENABLE INTERRUPT
+  memory[0x01] = nuvra::InstructionWord::from("8120");  // JUMP 20; 20 and FF hold the unclaimed 8000
   platform.typeKeys("SSSIX");
   Shown enable;
   enable.word = "8030";
@@ -221,8 +223,8 @@ TEST_F(Loop, UnclaimedWordRepeatsUntilAForcedInterruptMovesExecutionToFF) {
 
 TEST_F(Loop, PortOperationEndsContinuousModeAndItsStepIsShown) {
   if (!groupsPluggedIn()) GTEST_SKIP() << "no instruction group claims words yet";
-  memory[0] = InstructionWord::from("0312");  // LOAD s3,12
-  memory[1] = InstructionWord::from("E34F");  // OUTPUT s3,4F
+  memory[0] = nuvra::InstructionWord::from("0312");  // LOAD s3,12
+  memory[1] = nuvra::InstructionWord::from("E34F");  // OUTPUT s3,4F
   platform.typeKeys("P");
   Shown load;
   load.word = "0312";

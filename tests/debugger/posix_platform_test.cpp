@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/machine/fatal_error.h"
+#include "debugger/session/fatal_error.h"
 #include "scoped_temp_dir.h"
 
 namespace nuvradbg {
@@ -242,17 +242,17 @@ TEST_F(FilePlatform, AFileHasItsKeysAtOnceAndThenNone) {
 }
 
 TEST_F(FilePlatform, ReplyOfTheLongestLengthIsTaken) {
-  start(std::string(kLineBound, '7') + "\r\nX");
+  start(std::string(nuvra::kLineBound, '7') + "\r\nX");
   auto reply = platform->readReply();
   ASSERT_TRUE(reply.has_value());
-  EXPECT_EQ(reply->size(), kLineBound);
+  EXPECT_EQ(reply->size(), nuvra::kLineBound);
   EXPECT_EQ(platform->waitKey(), "X");
 }
 
 TEST_F(FilePlatform, ReplyBeyondTheBoundEndsThePromptLineThenFails) {
   for (const std::string end : {"\n", ""}) {
     console.drain();
-    start(std::string(kLineBound + 1, '7') + end);
+    start(std::string(nuvra::kLineBound + 1, '7') + end);
     platform->write("? ");
     try {
       platform->readReply();
@@ -267,7 +267,7 @@ TEST_F(FilePlatform, ReplyBeyondTheBoundEndsThePromptLineThenFails) {
 }
 
 TEST_F(FilePlatform, AnEndlessEscapeSequenceIsBounded) {
-  start("\x1b[" + std::string(kLineBound + 10, '1'));
+  start("\x1b[" + std::string(nuvra::kLineBound + 10, '1'));
   try {
     platform->waitKey();
     ADD_FAILURE() << "the key grew without bound";

@@ -7,9 +7,9 @@
 
 #include <deque>
 
-#include "debugger/machine/instruction_set.h"
 #include "debugger/session/exit_status.h"
 #include "expected_dialogue.h"
+#include "processor/instruction_set.h"
 #include "session_test_support.h"
 
 namespace nuvradbg {
@@ -26,7 +26,7 @@ TEST(Session, StartExecutesTheFirstStepAndWaitsForAKey) {
   load.registers[10] = "05";
   EXPECT_EQ(taken(session), stepDisplay(load));
   EXPECT_EQ(session.steps(), 1u);
-  EXPECT_EQ(session.state().registers[10], (ByteText{'0', '5'}));
+  EXPECT_EQ(session.state().registers[10], (nuvra::ByteText{'0', '5'}));
 }
 
 TEST(Session, OtherKeysAreIgnoredSilentlyAndACommandShowsTheNextStep) {
@@ -52,14 +52,14 @@ TEST(Session, XAndTheEndOfInputAtAKeyEndTheSessionWithStatus0) {
     EXPECT_EQ(endOfInput ? session.endOfInput() : session.key("x"), SessionStatus::Ended);
     EXPECT_EQ(session.exitStatus(), exit_status::kSuccess);
     EXPECT_EQ(taken(session), "");
-    EXPECT_EQ(session.state().currentAddress, (ByteText{'0', '1'})) << "the step of X ends as every step";
+    EXPECT_EQ(session.state().currentAddress, (nuvra::ByteText{'0', '1'})) << "the step of X ends as every step";
     EXPECT_EQ(session.key("S"), SessionStatus::Ended);
     EXPECT_EQ(taken(session), "");
   }
 }
 
 TEST(Session, XAtAWordAtFFPrintsTheCounterWarningBeforeTheEnd) {
-  MachineState atFF;
+  nuvra::MachineState atFF;
   atFF.currentAddress = {'F', 'F'};
   atFF.nextAddress = 0xFF;
   Session session(program({}), nullptr, PromptLineEnd::BySession, atFF);
@@ -70,7 +70,7 @@ TEST(Session, XAtAWordAtFFPrintsTheCounterWarningBeforeTheEnd) {
 }
 
 // 00 LOAD s1,12; 01 INPUT s2,50.
-ProgramMemory inputProgram() { return program({"0112", "A250"}); }
+nuvra::ProgramMemory inputProgram() { return program({"0112", "A250"}); }
 
 const std::string kInputRequest = lines({"", "", "ADDRESS = 01    INSTRUCTION = A250    INPUT s2,50", "",
                                          "** PORT OPERATION **     PORT_ID=50", ""}) +
@@ -125,7 +125,7 @@ TEST(Session, TheEndOfInputAtThePromptEndsThePromptLineThenFailsWith62) {
     EXPECT_EQ(taken(session), lineEnd == PromptLineEnd::BySession ? "\n" : "");
     EXPECT_EQ(session.status(), SessionStatus::Ended);
     EXPECT_EQ(session.exitStatus(), exit_status::kFailure);
-    EXPECT_EQ(session.state().registers[2], (ByteText{'0', '0'})) << "no value, no change";
+    EXPECT_EQ(session.state().registers[2], (nuvra::ByteText{'0', '0'})) << "no value, no change";
   }
 }
 
@@ -156,7 +156,7 @@ TEST(Session, AWordThatCannotRunFailsOutOfTheCallThatMetIt) {
 }
 
 // 00 ADD s0,01; 01 JUMP 00: runs for ever, s0 counting the passes.
-ProgramMemory countingLoop() { return program({"4001", "8100"}); }
+nuvra::ProgramMemory countingLoop() { return program({"4001", "8100"}); }
 
 TEST(Session, RunTakesBoundedSlicesAndTheStateIsCompleteBetweenThem) {
   Session session(countingLoop(), nullptr, PromptLineEnd::BySession);
@@ -169,11 +169,11 @@ TEST(Session, RunTakesBoundedSlicesAndTheStateIsCompleteBetweenThem) {
   EXPECT_EQ(session.run(10), SessionStatus::Running);
   EXPECT_EQ(session.steps(), 11u);
   EXPECT_EQ(taken(session), "");
-  const MachineState& state = session.state();
-  EXPECT_EQ(state.registers[0], (ByteText{'0', '6'}));
-  EXPECT_EQ(state.currentAddress, (ByteText{'0', '1'})) << "after the ADD at 00";
+  const nuvra::MachineState& state = session.state();
+  EXPECT_EQ(state.registers[0], (nuvra::ByteText{'0', '6'}));
+  EXPECT_EQ(state.currentAddress, (nuvra::ByteText{'0', '1'})) << "after the ADD at 00";
   EXPECT_EQ(state.instruction.text(), "4001");
-  EXPECT_EQ(instructionText(state.textWord), "ADD s0,01");
+  EXPECT_EQ(nuvra::instructionText(state.textWord), "ADD s0,01");
   EXPECT_EQ(state.dotCount, 10);
   EXPECT_EQ(session.run(0), SessionStatus::Running);
   EXPECT_EQ(session.steps(), 11u);
@@ -192,7 +192,7 @@ TEST(Session, RunReturnsAtEachDotSoThatTheFrontEndCanShowIt) {
   EXPECT_EQ(taken(session), ".");
   EXPECT_EQ(session.steps(), 2001u);
   // Every other step is the ADD: 1001 passes in steps 1 to 2001, modulo 256.
-  EXPECT_EQ(session.state().registers[0], (ByteText{'E', '9'}));
+  EXPECT_EQ(session.state().registers[0], (nuvra::ByteText{'E', '9'}));
 }
 
 TEST(Session, AContinuousRunEndsAtAPortOperationAndShowsItsStep) {
@@ -205,7 +205,7 @@ TEST(Session, AContinuousRunEndsAtAPortOperationAndShowsItsStep) {
   Shown output = shown("04", "E34F", "OUTPUT s3,4F");
   output.registers[3] = "13";
   EXPECT_EQ(taken(session), lines({"", "", "** PORT OPERATION **     PORT_ID=4F   OUTPUT=13"}) + stepDisplay(output));
-  EXPECT_EQ(session.state().runMode, RunMode::SingleStep);
+  EXPECT_EQ(session.state().runMode, nuvra::RunMode::SingleStep);
 }
 
 // A keyboard in memory that tells when a key may be waiting.
@@ -268,14 +268,14 @@ TEST(Session, AnUnclaimedWordRunsAgainAndIsShownWithTheTextOfTheStepBeforeIt) {
 }
 
 TEST(Session, AStateKeptInContinuousModeStartsRunning) {
-  MachineState running;
-  running.runMode = RunMode::Continuous;
+  nuvra::MachineState running;
+  running.runMode = nuvra::RunMode::Continuous;
   Session session(countingLoop(), nullptr, PromptLineEnd::BySession, running);
   EXPECT_EQ(session.start(), SessionStatus::Running);
   EXPECT_EQ(taken(session), "");
   EXPECT_EQ(session.steps(), 0u);
   session.run(3);
-  EXPECT_EQ(session.state().registers[0], (ByteText{'0', '2'}));
+  EXPECT_EQ(session.state().registers[0], (nuvra::ByteText{'0', '2'}));
 }
 
 }  // namespace

@@ -6,18 +6,18 @@
 #include <string>
 #include <utility>
 
-#include "debugger/machine/program_loader.h"
 #include "debugger/session/session.h"
 #include "expected_dialogue.h"
+#include "processor/program_loader.h"
 
 namespace nuvradbg {
 
 // Words placed from address 00 on; every other address holds 0000 (LOAD s0,00).
-inline ProgramMemory program(std::initializer_list<const char*> words) {
-  ProgramMemory memory;
-  memory.fill(InstructionWord::from("0000"));
+inline nuvra::ProgramMemory program(std::initializer_list<const char*> words) {
+  nuvra::ProgramMemory memory;
+  memory.fill(nuvra::InstructionWord::from("0000"));
   int address = 0;
-  for (const char* word : words) memory[address++] = InstructionWord::from(word);
+  for (const char* word : words) memory[address++] = nuvra::InstructionWord::from(word);
   return memory;
 }
 

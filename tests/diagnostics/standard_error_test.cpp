@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,97 @@ TEST_F(StandardErrorOfRuns, HoldsExactlyTheLinesOfTheRun) {
   options.input.assign(1, 'X');  // not "X": a false -Wrestrict of GCC 12 at -O3
   EXPECT_EQ(runProgram(kDebugger, {"short"}, options).err,
             "nuvradbg: short.coe: the file has only 5 lines; 22 are needed\n");
+}
+
+// A .coe file of the given words from address 00 on, the rest 0000.
+std::string coeOf(const std::vector<std::string>& words) {
+  std::string file = "memory_initialization_radix=16;\r\n";
+  for (int i = 0; i < 5; ++i) file += "header\r\n";
+  for (int address = 0; address < 256; ++address) {
+    file += address < static_cast<int>(words.size()) ? words[address] : "0000";
+    file += address % 16 == 15 ? ",\r\n" : ", ";
+  }
+  return file;
+}
+
+// One diagnostic is one line: a name or quoted input holding a line feed, a carriage return, a
+// NUL, an escape or a delete shows each of them as "?", in every program, into a file or pipe.
+TEST_F(StandardErrorOfRuns, ControlBytesOfNamesAndQuotedInputShowAsQuestionMarks) {
+  if (kSimulator.empty()) GTEST_SKIP() << "nuvrasim is not built";
+  using namespace std::string_literals;
+  dir_.write("a\nb.nvx", "BOGUS\n");
+  dir_.write("s\rc\x1b.nvx", "BOGUS\n");
+  std::filesystem::create_directory(dir_.path() / "x\ny.coe");
+  dir_.write("esc.coe", coeOf({"0\x1b"
+                               "05"}));
+  dir_.write("echo.coe", coeOf({"A010"}));
+  dir_.write("in8", "# port 1 and a NUL\n1\0 05\n"s);
+  const std::string unknownInstruction = ":1: error: Could not determine instruction type for above line.\n";
+  const std::string badDigit = "the word 0?05 at address 00 has the register digit ?, which is not 0 to F\n";
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string err;
+  } runs[] = {
+      {kAssembler, {"a\nb"}, "a?b.nvx" + unknownInstruction},
+      {kAssembler, {"s\rc\x1b"}, "s?c?.nvx" + unknownInstruction},
+      {kAssembler, {"gone\x7f"}, "nuvrasm: gone?.nvx: No such file or directory\n"},
+      {kDebugger, {"x\ny"}, "nuvradbg: x?y.coe: Is a directory\n"},
+      {kDebugger, {"esc"}, "nuvradbg: esc.coe: " + badDigit},
+      {kSimulator, {"esc"}, "nuvrasim: esc.coe: " + badDigit},
+      {kSimulator, {"--inputs", "in8", "echo"}, "nuvrasim: in8:2: port '1?' is not two hex digits\n"},
+      {kSimulator, {"--inputs", "a\nb", "echo"}, "nuvrasim: a?b: No such file or directory\n"},
+      {kSimulator, {"--log", "l\rg\x1b", "echo"}, "nuvrasim: l?g?: No such file or directory\n"},
+  };
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+  options.input = "SX";
+  for (const auto& run : runs)
+    EXPECT_EQ(runProgram(run.program, run.arguments, options).err, run.err) << run.arguments.back();
+}
+
+// Both streams into one pipe, as "PROGRAM ... 2>&1 | cat" gives them.
+RunResult runMerged(const std::string& program, std::vector<std::string> arguments, const RunOptions& options) {
+  arguments.insert(arguments.begin(), {"-c", "exec \"$0\" \"$@\" 2>&1", program});
+  return runProgram("/bin/sh", arguments, options);
+}
+
+// Standard output is written out before each standard-error line, so that a merged log keeps
+// the order of events.
+TEST_F(StandardErrorOfRuns, AMergedLogKeepsTheOrderOfEvents) {
+  if (kSimulator.empty()) GTEST_SKIP() << "nuvrasim is not built";
+  std::vector<std::string> wrapping(256, "0000");
+  wrapping[0xFF] = "E020";  // OUTPUT s0, 20 at the last address: its step also rolls the counter over
+  dir_.write("wrap.coe", coeOf(wrapping));
+  dir_.write("bad.coe", coeOf({"E020", "0G05"}));
+  // Two nested loops of 256 rounds, then a word that cannot run: a continuous run prints its
+  // progress dots before the failure.
+  dir_.write("spin.coe", coeOf({"4001", "9500", "4101", "9500", "0G05"}));
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+
+  EXPECT_EQ(runMerged(kSimulator, {"-n", "256", "wrap"}, options).out,
+            "256 OUTPUT 20 00\n"
+            "nuvrasim: step 256: warning: The program address counter has rolled over\n"
+            "stopped after 256 steps at 00: step limit\n");
+  const std::string traced = runMerged(kSimulator, {"-n", "256", "-t", "-", "wrap"}, options).out;
+  const std::size_t warning = traced.find("nuvrasim: step 256: warning: ");
+  ASSERT_NE(warning, std::string::npos) << traced;
+  EXPECT_EQ(traced.substr(traced.rfind('\n', warning - 2) + 1, 12), "{\"step\":256,") << traced;
+  // What ran before a failure is still shown, before the failure's line.
+  EXPECT_EQ(runMerged(kSimulator, {"bad"}, options).out,
+            "1 OUTPUT 20 00\n"
+            "nuvrasim: bad.coe: the word 0G05 at address 01 has the register digit G, which is not 0 to F\n");
+
+  options.input = "P";
+  const RunResult apart = runProgram(kDebugger, {"spin"}, options);
+  const std::string merged = runMerged(kDebugger, {"spin"}, options).out;
+  const std::size_t line = merged.find(apart.err);
+  ASSERT_NE(line, std::string::npos) << merged;
+  EXPECT_EQ(merged.substr(0, line) + merged.substr(line + apart.err.size()), apart.out);
+  // The line stands at the end of the run of progress dots, after every one of them.
+  ASSERT_GE(line, 3u);
+  EXPECT_EQ(apart.out.substr(line - 3, 4), "...\n") << merged;
 }
 
 // Each run as it is with a standard error that takes its lines, and with each kind that does not.

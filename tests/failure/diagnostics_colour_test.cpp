@@ -117,8 +117,7 @@ TEST_F(DiagnosticsOnATerminal, AreNeitherColouredNorCountedInAPipe) {
   const RunResult run = runProgram(kAssembler, {"prog"}, options);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "prog.nvx:1: warning: " + kWarningText + "\nprog.nvx:2: error: " + kErrorText +
-                         "\nprog.nvx:2: note: " + kNoteText + "\nprog.nvx:3: error: Label: a\x1b[2Jb" +
-                         kLabelText.substr(std::string("Label: a?[2Jb").size()) + "\n");
+                         "\nprog.nvx:2: note: " + kNoteText + "\nprog.nvx:3: error: " + kLabelText + "\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // nuvrasim's files and streams in memory: files are strings, an output reaches `files` only
 // once it is closed (as a real one is renamed into place), and standard output and standard
-// error are captured.
+// error are captured. A name is its own file unless `sameFileAs` makes it another's (a link),
+// and `streamBehind` makes a name the file behind standard output or standard error.
 
 #include <cerrno>
 #include <map>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "simulator/platform/simulator_platform.h"
 
@@ -25,27 +27,41 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
   std::map<std::string, std::string> files;
   std::string standardOutputText;
   std::string standardErrorText;
+  std::map<std::string, std::string> sameFileAs;
+  std::map<std::string, StandardStream> streamBehind;
 
   bool exists(const std::string& name) override { return files.contains(name); }
 
-  std::unique_ptr<nuvradbg::LineReader> openLines(const std::string& name) override {
+  std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override {
     const auto file = files.find(name);
     if (file == files.end()) throw nuvra::FatalError::fileNotFound().about(name).withSystemError(ENOENT);
     return std::make_unique<Lines>(file->second);
   }
 
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override {
+    if (standardStreamBehind(name) == StandardStream::Error) return std::make_unique<Console>(standardErrorText);
     return std::make_unique<Output>(name, files);
   }
 
+  StandardStream standardStreamBehind(const std::string& name) override {
+    const auto stream = streamBehind.find(name);
+    return stream == streamBehind.end() ? StandardStream::None : stream->second;
+  }
+
+  std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override {
+    const auto link = sameFileAs.find(name);
+    return nuvra::FileIdentity{0, 1, link == sameFileAs.end() ? name : link->second};
+  }
+
   nuvra::OutputFile& standardOutput() override { return console_; }
+  // As the program writes them, control bytes shown.
   void writeDiagnostic(std::string_view line) override {
-    standardErrorText += line;
+    standardErrorText += nuvra::shownInDiagnostic(line);
     standardErrorText += '\n';
   }
 
  private:
-  class Lines : public nuvradbg::LineReader {
+  class Lines : public nuvra::LineReader {
    public:
     explicit Lines(std::string text) : text_(std::move(text)) {}
     std::optional<std::string> readLine() override {

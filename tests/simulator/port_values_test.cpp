@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,8 @@
 
 namespace nuvrasim {
 namespace {
+
+using namespace std::string_literals;
 
 std::string text(const ByteText& bytes) { return {bytes.data(), bytes.size()}; }
 
@@ -90,12 +91,13 @@ TEST(PortValues, AStimulusLineIsAPortAndItsValuesWithCommentsToTheLineEnd) {
            {"01 2A 3", "value '3' is not two hex digits"},
            {"01,2A", "port '01,2A' is not two hex digits"},
            {"01 2A3B", "value '2A3B' is not two hex digits"},
+           {"0\0 2A"s, "port '0\0' is not two hex digits"s},
        }) {
     try {
       parseStimulusLine(line);
       ADD_FAILURE() << line << " was taken";
-    } catch (const std::invalid_argument& error) {
-      EXPECT_EQ(error.what(), message);
+    } catch (const StimulusLineError& error) {
+      EXPECT_EQ(error.text(), message);
     }
   }
 }

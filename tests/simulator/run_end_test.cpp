@@ -27,6 +27,7 @@ TEST(RunEnd, TheStoppedLineAndTheExitStatusOfEachWayARunEnds) {
             "stopped after 3 steps at 03: output to port 01\n", 0},
            {end(StopReason::StepLimit, 1000000, 0x06), "", false, "stopped after 1000000 steps at 06: step limit\n", 0},
            {end(StopReason::StepLimit, 0, 0x00), "", true, "stopped after 0 steps at 00: step limit\n", 4},
+           {end(StopReason::StepLimit, 1, 0x01), "", true, "stopped after 1 step at 01: step limit\n", 4},
            {end(StopReason::NoValueLeft, 4, 0x02, {'1', '0'}), "", false,
             "stopped after 4 steps at 02: no value left for port 10\n", 3},
            {end(StopReason::Warning, 256, 0x00, {}, "The program address counter has rolled over"), "", true,

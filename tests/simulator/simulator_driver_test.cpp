@@ -152,7 +152,7 @@ TEST(SimulatorDriver, TheProgramNameAsTheDebuggerTakesItAndItsListingBesideIt) {
     std::string out;
   };
   for (const Case& c : std::vector<Case>{
-           {"Mixed", "stopped after 1 steps at 01: break at 01\n"},            // only the name as typed exists
+           {"Mixed", "stopped after 1 step at 01: break at 01\n"},             // only the name as typed exists
            {"SUB/PROG", "stopped after 3 steps at 00: break at 00 (poll)\n"},  // lower case: sub/prog.coe
            {"sub/prog.COE", "stopped after 3 steps at 00: break at 00 (poll)\n"},
            {"prog", "stopped after 3 steps at 00: break at 00\n"},  // no listing: addresses only
@@ -259,6 +259,69 @@ TEST(SimulatorDriver, TheTraceAndTheWaveformAreWrittenWhateverTheStatus) {
   failing.files["bad.coe"] = coeFile(wordsOf({{0x01, "0G05"}}));
   EXPECT_EQ(run(failing, {"-t", "bad.jsonl", "bad"}).status, 1);
   EXPECT_EQ(std::count(failing.files["bad.jsonl"].begin(), failing.files["bad.jsonl"].end(), '\n'), 1);
+}
+
+TEST(SimulatorDriver, AnOutputThatIsStandardOutputsFileIsWrittenAsTheDashIs) {
+  MemorySimulatorPlatform dashed(echoProgram());
+  const Result asDash = run(dashed, {"-t", "-", "-i", "10=7f", "prog"});
+  for (const char* option : {"-t", "--vcd"}) {
+    SCOPED_TRACE(option);
+    MemorySimulatorPlatform platform(echoProgram());
+    platform.streamBehind["ci.log"] = StandardStream::Output;
+    const Result r = run(platform, {option, "ci.log", "-i", "10=7f", "prog"});
+    EXPECT_FALSE(platform.files.contains("ci.log"));            // never replaced
+    EXPECT_EQ(r.out.find("1 INPUT 10 7F"), std::string::npos);  // the port lines give way
+    EXPECT_EQ(r.err, "stopped after 3 steps at 00: no value left for port 10\n");
+    EXPECT_EQ(r.status, 3);
+    if (option == std::string("-t")) {
+      EXPECT_EQ(r.out, asDash.out);
+    }
+  }
+}
+
+TEST(SimulatorDriver, AnOutputThatIsStandardErrorsFileKeepsTheOrderOfTheSteps) {
+  MemorySimulatorPlatform platform;
+  platform.files["zeros.coe"] = coeFile(wordsOf({}));
+  platform.streamBehind["e.log"] = StandardStream::Error;
+  const Result r = run(platform, {"-t", "e.log", "-n", "257", "zeros"});
+  const std::size_t step256 = r.err.find(R"({"step":256,)");
+  const std::size_t warning = r.err.find("nuvrasim: step 256: warning: The program address counter has rolled over\n");
+  const std::size_t step257 = r.err.find(R"({"step":257,)");
+  ASSERT_NE(step256, std::string::npos);
+  ASSERT_NE(warning, std::string::npos);
+  ASSERT_NE(step257, std::string::npos);
+  EXPECT_LT(step256, warning);
+  EXPECT_LT(warning, step257);
+  EXPECT_TRUE(r.err.ends_with("}\n"));
+  EXPECT_EQ(r.out, "stopped after 257 steps at 01: step limit\n");
+  EXPECT_FALSE(platform.files.contains("e.log"));
+}
+
+TEST(SimulatorDriver, OutputsThatAreOneFileOrAnInputAreRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"-t", "x.json", "--vcd", "x.json", "prog"}, "nuvrasim: x.json: named for both --trace and --vcd\n"},
+           {{"--vcd", "link.vcd", "-t", "x.json", "prog"}, "nuvrasim: link.vcd: named for both --trace and --vcd\n"},
+           {{"-t", "ci.log", "--vcd", "-", "prog"}, "nuvrasim: -: named for both --trace and --vcd\n"},
+           {{"-t", "prog.coe", "prog"}, "nuvrasim: prog.coe: named for both --trace and the program\n"},
+           {{"--vcd", "prog.log", "prog"}, "nuvrasim: prog.log: named for both --vcd and the listing\n"},
+       }) {
+    SCOPED_TRACE(c.err);
+    MemorySimulatorPlatform platform(echoProgram());
+    platform.sameFileAs["link.vcd"] = "x.json";
+    platform.streamBehind["ci.log"] = StandardStream::Output;
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(platform.files, echoProgram());
+  }
+  // Without the listing read, its name is free.
+  MemorySimulatorPlatform platform(echoProgram());
+  EXPECT_EQ(run(platform, {"--no-log", "--vcd", "prog.log", "-i", "10=01", "prog"}).status, 3);
 }
 
 TEST(SimulatorDriver, HelpAndVersionOnStandardOutput) {

@@ -1,6 +1,7 @@
 #pragma once
 // The paths of the built programs, handed to a test binary by CMake (NUVRASM_BINARY,
-// NUVRADBG_BINARY); empty where the program is not part of the build, so a test can skip.
+// NUVRADBG_BINARY, NUVRASIM_BINARY); empty where the program is not part of the build, so a test
+// can skip.
 
 #include <string>
 
@@ -15,6 +16,11 @@ inline const std::string kAssembler;
 inline const std::string kDebugger = NUVRADBG_BINARY;
 #else
 inline const std::string kDebugger;
+#endif
+#ifdef NUVRASIM_BINARY
+inline const std::string kSimulator = NUVRASIM_BINARY;
+#else
+inline const std::string kSimulator;
 #endif
 
 }  // namespace nuvra_test

@@ -29,10 +29,12 @@ after(() => browser?.close());
 const hashes = (files) => files.map((file) => [file.name, sha256(file.bytes)]);
 
 // The page's run against the native one: the whole transcript, one message per standard-error
-// line, the verdict, and the files in the order the run writes them.
+// line (a control byte of a name or of quoted text shown as "?"), the verdict, and the files in
+// the order the run writes them.
 function assertSameAsNative(shown, native) {
   assert.equal(shown.transcript, native.standardOutput.toString("utf8"));
   assert.deepEqual(shown.messages, native.standardError.toString("utf8").split("\n").filter(Boolean));
+  for (const message of shown.messages) assert.doesNotMatch(message, /[\x00-\x1f\x7f]/);
   assert.match(shown.status, native.status === 0 ? /: complete,/ : new RegExp(`: exit status ${native.status},`));
   const nativeFiles = shown.files.map((file) => ({ name: file.name, bytes: native.files.get(file.name) ?? Buffer.alloc(0) }));
   assert.deepEqual(hashes(shown.files), hashes(nativeFiles));
@@ -80,6 +82,7 @@ const failingRuns = [
   { what: "--help", tail: "--help", source: "LOAD s0, 00\n" },
   { what: "a name with capitals", tail: "Demo", source: "LOAD s0, 00\nOUTPUT s0, 10\n" },
   { what: "a name with a directory part", tail: "src/Blink.NVX", source: "LOAD s0, 00\nOUTPUT s0, 10\n" },
+  { what: "a name and a label holding control bytes", tail: "a\tb\x1b", source: "x\x1b[2Jy: LOAD s0, 00\nBOGUS\n" },
 ];
 
 test("failing and unusual runs give the native transcript, messages, status and files", async () => {

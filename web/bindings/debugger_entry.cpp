@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/fatal_error.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/machine/fatal_error.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/key_source.h"
 #include "debugger/session/session.h"
@@ -26,7 +26,7 @@
 namespace nuvra_web {
 namespace {
 
-using nuvradbg::FatalError;
+using nuvra::FatalError;
 using nuvradbg::Session;
 using nuvradbg::SessionStatus;
 
@@ -146,7 +146,7 @@ class PageDebugger {
       FatalError failure = FatalError::outOfMemory();
       fail(failure);
     } catch (...) {
-      FatalError failure = FatalError::unexpected(nuvradbg::code::kFileFailure);
+      FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
       fail(failure);
     }
   }

@@ -1,0 +1,53 @@
+#pragma once
+// Inline forms of hexValue and hexText for the per-step code: one table lookup for a pair of
+// characters, built at compile time from the shared digit table, so a step needs no call into
+// another unit.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "common/text/hex_digits.h"
+#include "processor/machine_state.h"
+
+namespace nuvra {
+namespace lookup {
+
+// True for the sixteen characters of the digit table.
+constexpr bool isDigit(char c) { return nuvra::isHexDigit(c); }
+
+// The value of every pair of characters, indexed by the pair's two bytes as one 16-bit number.
+// (The builtin that std::bit_cast is made of, where the library lacks it, as emscripten's does.)
+constexpr std::uint16_t pairIndex(ByteText text) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint16_t>(text);
+#else
+  return __builtin_bit_cast(std::uint16_t, text);
+#endif
+}
+constexpr std::array<std::uint8_t, 65536> makePairValues() {
+  std::array<std::uint8_t, 65536> table{};
+  for (int first = 0; first < 256; ++first)
+    for (int last = 0; last < 256; ++last) {
+      const ByteText pair{static_cast<char>(first), static_cast<char>(last)};
+      table[pairIndex(pair)] = static_cast<std::uint8_t>(16 * digitValue(pair[0]) + digitValue(pair[1]));
+    }
+  return table;
+}
+inline constexpr auto kPairValues = makePairValues();
+
+// Same result as hexValue.
+inline int byteValue(ByteText text) { return kPairValues[pairIndex(text)]; }
+
+// Same result as hexText for 0 to 255.
+inline ByteText byteText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
+inline ByteText addressText(int index) { return nuvra::kByteDigits[static_cast<std::size_t>(index)]; }
+
+inline char flagText(bool set) { return set ? '1' : '0'; }
+
+}  // namespace lookup
+
+// The address after the current one, as a whole number: 256 after FF.
+inline int followingAddress(const MachineState& state) { return lookup::byteValue(state.currentAddress) + 1; }
+
+}  // namespace nuvra

@@ -1,0 +1,18 @@
+#include "processor/machine_state.h"
+
+#include <algorithm>
+
+namespace nuvra {
+
+InstructionWord InstructionWord::from(std::string_view text) {
+  InstructionWord word;
+  word.length = static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), word.chars.size()));
+  std::copy_n(text.begin(), word.length, word.chars.begin());
+  return word;
+}
+
+int hexValue(ByteText text) { return 16 * digitValue(text[0]) + digitValue(text[1]); }
+
+ByteText hexText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
+
+}  // namespace nuvra

@@ -1,0 +1,58 @@
+#include "processor/machine_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "isa_test_support.h"
+
+namespace nuvra {
+namespace {
+
+std::string str(ByteText t) { return {t.begin(), t.end()}; }
+std::string str(const std::array<char, 8>& t) { return {t.begin(), t.end()}; }
+
+TEST(Conversions, HexTextAlwaysTwoUpperCaseDigits) {
+  const std::pair<int, const char*> cases[] = {{0, "00"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {255, "FF"}, {171, "AB"}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(str(hexText(n)), text) << n;
+}
+
+TEST(Conversions, HexValueUsesTheDigitTableAndValuesOtherCharactersZero) {
+  EXPECT_EQ(hexValue(ByteText{'F', 'F'}), 255);
+  EXPECT_EQ(hexValue(ByteText{'0', 'A'}), 10);
+  EXPECT_EQ(hexValue(ByteText{'a', 'b'}), 0);  // lower case is not in the table
+  EXPECT_EQ(hexValue(ByteText{'z', '7'}), 7);
+}
+
+// The bit strings that the group tests work their expected results out with.
+TEST(Conversions, BitTextAndBitValue) {
+  using isa_test::bitText;
+  using isa_test::bitValue;
+  EXPECT_EQ(str(bitText(165)), "10100101");
+  EXPECT_EQ(str(bitText(0)), "00000000");
+  EXPECT_EQ(str(bitText(255)), "11111111");
+  EXPECT_EQ(bitValue({'0', '0', '0', '0', '0', '0', '0', '1'}), 1);
+  for (int n = 0; n < 256; ++n) EXPECT_EQ(bitValue(bitText(n)), n);
+}
+
+TEST(CallStackRing, SixteenthPushRollsOverAndPopFromEmptyRollsUnder) {
+  CallStack stack;
+  EXPECT_EQ(stack.pop(), 0);  // slot 15 holds its initial 0
+  EXPECT_TRUE(stack.rolledUnder());
+  EXPECT_EQ(stack.stackPointer(), 15);
+  stack.clearMarks();
+
+  CallStack full;
+  for (int i = 1; i <= 15; ++i) full.push(i);
+  EXPECT_FALSE(full.rolledOver());
+  full.push(16);
+  EXPECT_TRUE(full.rolledOver());
+  EXPECT_EQ(full.stackPointer(), 0);
+  full.clearMarks();
+  EXPECT_EQ(full.pop(), 16);
+  EXPECT_TRUE(full.rolledUnder());
+  for (int i = 15; i >= 1; --i) EXPECT_EQ(full.pop(), i);
+}
+
+}  // namespace
+}  // namespace nuvra
