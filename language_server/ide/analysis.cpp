@@ -39,7 +39,9 @@ std::size_t lineOverTheBound(const LineIndex& lines) {
 
 }  // namespace
 
-Analysis::Analysis(std::string text) : text_(std::move(text)), lines_(text_) {
+// A document too large to read gets no line index either: it has no place to point at.
+Analysis::Analysis(std::string text)
+    : text_(std::move(text)), lines_(text_.size() > kLargestDocument ? std::string_view() : std::string_view(text_)) {
   if (text_.size() > kLargestDocument) {
     diagnostics_.push_back({{}, Severity::Error, std::string(kTooLarge)});
   } else {

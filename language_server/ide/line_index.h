@@ -4,6 +4,7 @@
 // view of the text, which must outlive it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,13 @@ class LineIndex {
   TextRange wholeLine(std::size_t number) const { return {{number, 0}, {number, line(number).size()}}; }
 
  private:
+  // Where the line's text ends, before its line end.
+  std::size_t end(std::size_t number) const;
+
   std::string_view text_;
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> ends_;  // where each line's text ends, before its line end
+  // Four bytes a line: a document of nothing but line ends is the largest index, and documents
+  // are far below 4 GiB (the protocol's reader takes no message above 512 MiB).
+  std::vector<std::uint32_t> starts_;
 };
 
 }  // namespace nuvrals

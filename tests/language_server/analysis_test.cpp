@@ -80,11 +80,16 @@ TEST(Analysis, ReportsEveryDiagnosticTwoOnOneLineAndBeyondFifty) {
   EXPECT_EQ(last.severity, Severity::Warning);
   EXPECT_EQ(last.range, rangeOf(*analysis, 61, "a"));
 
-  // A label that reads as a register: a warning and an error about the same row.
-  const auto both = analysed("s1: LOAD s0, 01\nJUMP s1\n");
-  ASSERT_EQ(both->diagnostics().size(), 2u);
+  // Two on one line, each on its own word: a label that reads as a register, and a register
+  // where JUMP wants an address; then two errors about one CONSTANT row.
+  const auto both = analysed("s1: JUMP s1\nk: CONSTANT k, 1\n");
+  ASSERT_EQ(both->diagnostics().size(), 4u);
   EXPECT_EQ(both->diagnostics()[0].severity, Severity::Warning);
+  EXPECT_EQ(both->diagnostics()[0].range, rangeOf(*both, 0, "s1"));
   EXPECT_EQ(both->diagnostics()[1].severity, Severity::Error);
+  EXPECT_EQ(both->diagnostics()[1].range, rangeOf(*both, 0, "s1", 1));
+  EXPECT_EQ(both->diagnostics()[2].range, rangeOf(*both, 1, "k", 1));  // the name used as a label
+  EXPECT_EQ(both->diagnostics()[3].range, rangeOf(*both, 1, "1"));     // the value
 }
 
 TEST(Analysis, AFailureThatEndsTheReadingIsOneErrorOnItsLine) {
@@ -104,7 +109,11 @@ TEST(Analysis, ADocumentOverSixtyFourMegabytesIsOneDiagnostic) {
   const auto analysis = analysed(std::string(Analysis::kLargestDocument + 1, '\n'));
   ASSERT_EQ(analysis->diagnostics().size(), 1u);
   EXPECT_EQ(analysis->diagnostics()[0].message, "document too large");
-  EXPECT_EQ(analysed(std::string(Analysis::kLargestDocument, '\n'))->diagnostics().size(), 0u);
+  EXPECT_EQ(analysis->diagnostics()[0].range, TextRange{});
+  // One byte less is read: its one line is over the line bound.
+  const auto largest = analysed(std::string(Analysis::kLargestDocument, ';'));
+  ASSERT_EQ(largest->diagnostics().size(), 1u);
+  EXPECT_EQ(largest->diagnostics()[0].message, "line 1 is longer than 1048576 bytes");
 }
 
 TEST(Analysis, TooManyRowsIsTheAssemblersErrorAtTheLastRowRead) {

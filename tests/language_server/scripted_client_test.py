@@ -147,7 +147,7 @@ class Examples(unittest.TestCase):
 FAULTY = {
     "every pass": "start: MOVE s0, 01\n  ADD r0, 01\nbad-x: LOAD s0, 01\n  JUMP nowhere ; é😀\n"
                   " a: LOAD s0, 1\na: RETURN\nENABLE INTERRUPT\n",
-    "two on one line": "s1: LOAD s0, 01\nJUMP s1\nCONSTANT k, 1\nCONSTANT k, 02\n",
+    "two on one line": "s1: JUMP s1\nk: CONSTANT k, 1\nCONSTANT j, 1\nCONSTANT j, 02\n",
     "sixty errors": "".join("JUMP nowhere%d\n" % i for i in range(60)),
     "too many lines": ";\n" * 700,
     "a line over the bound": "LOAD s0, 01\n" + "x" * 1048577 + "\nJUMP nowhere\n",
