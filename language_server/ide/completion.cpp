@@ -43,8 +43,14 @@ void addConditions(std::vector<Completion>& items) {
   }
 }
 
-void addWords(std::vector<Completion>& items, std::initializer_list<std::string_view> words) {
-  for (const std::string_view word : words) items.push_back({std::string(word), CompletionKind::Keyword, ""});
+struct Word {
+  std::string_view text;
+  std::string_view detail;
+};
+
+void addWords(std::vector<Completion>& items, std::initializer_list<Word> words) {
+  for (const Word& word : words)
+    items.push_back({std::string(word.text), CompletionKind::Keyword, std::string(word.detail)});
 }
 
 // Every label once, with its address, and every CONSTANT name with its value.
@@ -95,10 +101,11 @@ std::vector<Completion> completionsAt(const Analysis& analysis, TextPoint point)
       if (!second) addConditions(items);
       break;
     case KeywordGroup::ReturnFromInterrupt:
-      if (!second) addWords(items, {"ENABLE", "DISABLE"});
+      if (!second)
+        addWords(items, {{"ENABLE", "interrupts enabled on return"}, {"DISABLE", "interrupts disabled on return"}});
       break;
     case KeywordGroup::InterruptControl:
-      if (!second) addWords(items, {"INTERRUPT"});
+      if (!second) addWords(items, {{"INTERRUPT", "the interrupt input"}});
       break;
     case KeywordGroup::Shift:
       if (!second) addRegisters(items, false);

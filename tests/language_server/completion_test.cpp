@@ -49,10 +49,14 @@ TEST(Completion, OffersWhatMayStandAtThePoint) {
 }
 
 TEST(Completion, EachItemHasAShortDetail) {
+  for (const std::string line : {"", "JUMP ", "RETURNI ", "ENABLE ", "OUTPUT s0, ", "LOAD "}) {
+    const auto analysis = analysed("CONSTANT limit, 3C\nloop: LOAD s0, 01\n" + line + "\n");
+    const std::vector<Completion> items = completionsAt(*analysis, {2, line.size()});
+    ASSERT_FALSE(items.empty()) << line;
+    for (const Completion& item : items) EXPECT_FALSE(item.detail.empty()) << line << item.text;
+  }
   const auto analysis = analysed("CONSTANT limit, 3C\nloop: LOAD s0, 01\nJUMP \n");
   const std::vector<Completion> items = completionsAt(*analysis, {2, 5});
-  ASSERT_FALSE(items.empty());
-  for (const Completion& item : items) EXPECT_FALSE(item.detail.empty()) << item.text;
   const auto label =
       std::find_if(items.begin(), items.end(), [](const Completion& item) { return item.text == "loop"; });
   ASSERT_NE(label, items.end());
