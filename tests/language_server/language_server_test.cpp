@@ -134,12 +134,15 @@ TEST(LanguageServer, AnswersWhatItCannotTakeAndGoesOn) {
     std::string bytes;
     int code;  // 0: no answer at all
   };
+  std::string deep = R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":)";
+  deep.append(100'000, '[').append(100'000, ']').append("}");
   const Case cases[] = {
       {"Content-Length: 9\r\n\r\n{\"id\": 1,", -32700},  // no JSON
       {"Content-Type: x\r\n\r\n", 0},                    // a wrong header
       {nuvra::protocol::framedMessage({{"jsonrpc", "2.0"}, {"id", 5}, {"method", "no/such"}}), -32601},
       {nuvra::protocol::framedMessage({{"jsonrpc", "2.0"}, {"method", "no/such"}}), 0},  // a notification
       {nuvra::protocol::framedMessage(json::array()), -32600},
+      {"Content-Length: " + std::to_string(deep.size()) + "\r\n\r\n" + deep, -32700},  // nested too deep
       {nuvra::protocol::framedMessage(
            {{"jsonrpc", "2.0"},
             {"id", 6},
