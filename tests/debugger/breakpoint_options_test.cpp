@@ -1,4 +1,4 @@
-// The debugger's --break and --symbols from the command line: which tails hold them, what the
+// The debugger's --break and --symbols from the command line: where they stand, what the
 // listing must be, and the whole dialogue of a run that stops at a breakpoint.
 
 #include <gtest/gtest.h>
@@ -18,30 +18,28 @@ namespace {
 
 using namespace nuvra_test::dbg;
 
-TEST(DebuggerOptions, ReadOnlyWhereTheTailBeginsWithAnOptionAndMoreWords) {
+TEST(DebuggerOptions, StandBeforeTheNameOnly) {
   struct Case {
-    std::string tail;
+    std::vector<std::string> arguments;
     std::vector<std::string> breaks;
     bool symbols;
     std::string nameTail;
   };
   for (const Case& c : std::vector<Case>{
-           {"prog", {}, false, "prog"},
-           {"--break 05 prog", {"05"}, false, "prog"},
-           {"--symbols prog", {}, true, "prog"},
-           {"--break loop --symbols --break 1f my prog", {"loop", "1f"}, true, "my prog"},
-           {"--break 05", {"05"}, false, ""},
-           {"prog --break 05", {}, false, "prog --break 05"},
-           {"--break", {}, false, "--break"},
-           {"--symbols", {}, false, "--symbols"},
-           {"--symbols ", {}, false, "--symbols "},
-           {"--breakpoint 05 prog", {}, false, "--breakpoint 05 prog"},
-           {"--help", {}, false, "--help"},
+           {{"prog"}, {}, false, "prog"},
+           {{"--break", "05", "prog"}, {"05"}, false, "prog"},
+           {{"--symbols", "prog"}, {}, true, "prog"},
+           {{"--break", "loop", "--symbols", "--break=1f", "my", "prog"}, {"loop", "1f"}, true, "my prog"},
+           {{"--break", "05"}, {"05"}, false, ""},
+           {{"prog", "--break", "05"}, {}, false, "prog --break 05"},
+           {{"--symbols", "--", "--break"}, {}, true, "--break"},
        }) {
-    const DebuggerOptions options = readDebuggerOptions(c.tail);
-    EXPECT_EQ(options.breaks, c.breaks) << c.tail;
-    EXPECT_EQ(options.symbols, c.symbols) << c.tail;
-    EXPECT_EQ(options.nameTail, c.nameTail) << c.tail;
+    const DebuggerOptions options = readDebuggerOptions(c.arguments);
+    const std::string shown = testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.breaks, c.breaks) << shown;
+    EXPECT_EQ(options.symbols, c.symbols) << shown;
+    EXPECT_EQ(options.nameTail, c.nameTail) << shown;
+    EXPECT_FALSE(options.refused) << shown;
   }
 }
 
@@ -58,6 +56,43 @@ Outcome run(ScriptedPlatform& platform, const std::vector<std::string>& argument
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
     return {exit_status::kFailure, platform.console(), platform.diagnostics()};
+  }
+}
+
+TEST(DebuggerOptions, AnUnknownOptionOrAMissingValueEndsTheRunBeforeTheBanner) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string text;
+  } cases[] = {
+      {{"--brake", "05", "prog"}, "--brake"},
+      {{"--break"}, "--break"},
+      {{"--symbols=yes", "prog"}, "--symbols=yes"},
+      {{"--sym", "prog"}, "--sym"},
+      {{"-b", "05", "prog"}, "-b"},
+      {{"--symbols", "-x", "prog"}, "-x"},
+  };
+  for (const auto& c : cases) {
+    ScriptedPlatform platform;
+    platform.addFile("prog.coe", coeFile(allWords("0000"), "prog"));
+    const Outcome outcome = run(platform, c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.text;
+    EXPECT_EQ(outcome.console, "") << c.text;
+    EXPECT_EQ(outcome.diagnostics,
+              "nuvradbg: unknown option '" + c.text + "'\nTry 'nuvradbg --help' for more information.\n");
+  }
+}
+
+TEST(DebuggerOptions, HelpAndVersionAmongTheOptionsAreAnsweredAlone) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--break", "05", "--help", "prog"}, {"--nonsense", "--help"}, {"--version", "--help"}}) {
+    ScriptedPlatform platform;
+    const Outcome outcome = run(platform, arguments);
+    EXPECT_EQ(outcome.status, 0);
+    const bool help = arguments[0] != "--version";
+    EXPECT_TRUE(outcome.console.starts_with(help ? "Usage: nuvradbg [--break LOC]... [--symbols] [--] FILE[.coe]\n"
+                                                 : "NUVRADBG - Debugger for the NUVRA processor - version 1.00\n"))
+        << outcome.console;
+    EXPECT_EQ(outcome.diagnostics, "");
   }
 }
 
@@ -118,6 +153,7 @@ TEST(DebuggerOptions, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeThe
             counterWords(),
             "nuvradbg: --break 'Next': prog.log has no label 'Next'"},
            {{"--break", "05"}, true, counterWords(), "nuvradbg: a program file is needed after --break and --symbols"},
+           {{"--symbols"}, true, counterWords(), "nuvradbg: a program file is needed after --break and --symbols"},
        }) {
     ScriptedPlatform platform;
     platform.addFile("prog.coe", coeFile(c.words, "prog"));
