@@ -106,6 +106,25 @@ void BM_DidChangeFullToDiagnostics(benchmark::State& state) {
 }
 BENCHMARK(BM_DidChangeFullToDiagnostics)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The semantic tokens of the whole document, as an editor asks for them after each change: every
+// operand that names a label or constant looked up among all rows.
+void BM_SemanticTokensOfTheLargestDocument(benchmark::State& state) {
+  Session session;
+  const std::string request = framed({{"jsonrpc", "2.0"},
+                                      {"id", 2},
+                                      {"method", "textDocument/semanticTokens/full"},
+                                      {"params", {{"textDocument", {{"uri", "file:///b.nvx"}}}}}});
+  for (auto _ : state) {
+    session.deliver(request);
+    benchmark::DoNotOptimize(session.sink.written.data());
+    session.sink.written.clear();
+  }
+}
+BENCHMARK(BM_SemanticTokensOfTheLargestDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // A document of 10 MB, opened: diagnosed as nuvrasm would (it stops at the row limit).
 void BM_DidOpenTenMegabytes(benchmark::State& state) {
   std::string text;
