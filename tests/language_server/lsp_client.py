@@ -11,7 +11,9 @@ class ServerGone(Exception):
 
 
 class Client:
-    def __init__(self, command, timeout=20):
+    # The timeout only tells a server that hangs from one that answers: it is generous, since a
+    # sanitizer build on a busy machine takes seconds over a message of 64 MB.
+    def __init__(self, command, timeout=120):
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.timeout = timeout

@@ -60,7 +60,7 @@ def expected_diagnostics(text):
 
 
 def session(capabilities=None):
-    client = Client([NUVRALS])
+    client = Client([NUVRALS], timeout=240)
     client.initialize(capabilities)
     return client
 
