@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/line_bound.h"
 #include "memory_simulator_platform.h"
 
 namespace nuvrasim {
@@ -343,6 +344,52 @@ TEST(SimulatorDriver, UsageErrorsRunNothingAndEndWithStatus2) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(each.files.contains("t.jsonl")) << c.err;
+  }
+}
+
+// kEchoLog with its line `number` (from 1) replaced.
+std::string echoLogWith(std::size_t number, const std::string& line) {
+  std::string log = kEchoLog;
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) start = log.find('\n', start) + 1;
+  return log.replace(start, log.find('\r', start) - start, line);
+}
+
+TEST(SimulatorDriver, AListingOrStimulusFileThatCannotBeReadIsAUsageErrorNamingIt) {
+  const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)\n";
+  const std::string overlong(nuvra::kLineBound + 1, '0');
+  struct Case {
+    std::string log;     // standing as bad.log
+    std::string inputs;  // standing as in8
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {echoLogWith(7, ""), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:7" + notAListingLine},
+           {echoLogWith(8, " 0"), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(8, " 01 "), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(16, " "),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log:16: not a line of the list of constants (value and name)\n"},
+           {echoLogWith(8, overlong),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log: line 8 is longer than 1048576 bytes\n"},
+           {"",
+            "10 01\n10 02\n\n10 " + overlong + "\n",
+            {"--inputs", "in8", "prog"},
+            "nuvrasim: in8: line 4 is longer than 1048576 bytes\n"},
+           {"", "", {"--log", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+           {"", "", {"--inputs", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+       }) {
+    MemorySimulatorPlatform platform(echoProgram());
+    if (!c.log.empty()) platform.files["bad.log"] = c.log;
+    if (!c.inputs.empty()) platform.files["in8"] = c.inputs;
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "") << c.err;
   }
 }
 
