@@ -7,6 +7,9 @@
 // Plain steps (no port, no warning, no break ahead) take the fast path of the debugger's
 // continuous execution: the processor's runnable copy of the program, with every break
 // address marked for the general step, so that a break costs the fast path nothing.
+//
+// With a StepRecorder (coverage, profiles) every step is reported to it, on the fast path
+// too; without one the fast path is the same loop with nothing reported.
 
 #include <array>
 #include <bitset>
@@ -19,6 +22,7 @@
 #include "processor/processor.h"
 #include "simulator/run/run_loop.h"
 #include "simulator/run/step_record.h"
+#include "simulator/run/step_recorder.h"
 
 namespace nuvrasim {
 
@@ -32,11 +36,18 @@ class ProcessorMachine {
     }
   }
 
+  // Every step from now on reported to `recorder`, which must outlive the run; null for none.
+  void record(StepRecorder* recorder) { recorder_ = recorder; }
+
   int address() const { return nuvra::lookup::byteValue(processor_.state().currentAddress); }
 
   PortStep execute() {
     const int at = address();
+    Unrecorded before;
+    if (recorder_ != nullptr) [[unlikely]]
+      before = unrecordedAt(at);
     input_ = processor_.execute();
+    unrecorded_ = before;
     if (!texts_[at].empty()) shownText_ = &texts_[at];
     switch (input_.kind) {
       case nuvra::PortOperation::Kind::None:
@@ -49,12 +60,60 @@ class ProcessorMachine {
     return {PortDirection::In, input_.port, {}};
   }
   void completeInput(const PortStep&, ByteText value) { processor_.completeInput(input_, value); }
-  bool forceInterrupt() { return nuvra::forceInterrupt(processor_.state()); }
-  StepWarnings advance() { return processor_.advance(); }
+  bool forceInterrupt() {
+    recordStep();
+    const bool taken = nuvra::forceInterrupt(processor_.state());
+    if (taken && recorder_ != nullptr) recorder_->interruptTaken(lastAddress_);
+    return taken;
+  }
+  StepWarnings advance() {
+    recordStep();
+    return processor_.advance();
+  }
 
   // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. The
   // address and the count stay in registers; the state is written when the loop leaves.
   PlainRun runPlainSteps(std::uint64_t budget) {
+    return recorder_ == nullptr ? plainSteps<false>(budget) : plainSteps<true>(budget);
+  }
+
+  // The executed step as the debugger shows it, once it has run and before the address moves.
+  void describe(StepRecord& record) const {
+    const nuvra::MachineState& state = processor_.state();
+    record.word = state.instruction.text();
+    record.text = shownText_ != nullptr ? std::string_view(*shownText_) : std::string_view();
+    record.registers = &state.registers;
+    record.carry = state.carry;
+    record.zero = state.zero;
+    record.interruptEnabled = state.interruptEnabled;
+  }
+
+ private:
+  // A step of the general path that has run and is yet to be reported: its end (the forced
+  // interrupt, the move on) comes in later calls.
+  struct Unrecorded {
+    int address = -1;  // -1: none
+    int flags = 0;
+    int stackPointer = 0;
+  };
+
+  Unrecorded unrecordedAt(int address) const {
+    const nuvra::MachineState& s = processor_.state();
+    return {address, flagIndex(s.zero, s.carry), s.callStack.stackPointer()};
+  }
+
+  void recordStep() {
+    if (unrecorded_.address < 0) [[likely]]
+      return;
+    const int pointer = processor_.state().callStack.stackPointer();
+    recorder_->step(unrecorded_.address, unrecorded_.flags, stackMoveOf(unrecorded_.stackPointer, pointer));
+    lastAddress_ = unrecorded_.address;
+    unrecorded_.address = -1;
+  }
+
+  // The fast path; kRecording: each step reported to the recorder as it is carried out.
+  template <bool kRecording>
+  [[gnu::always_inline]] PlainRun plainSteps(std::uint64_t budget) {
     nuvra::MachineState& s = processor_.state();
     std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
     if (budget == 0 || s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) return {};
@@ -63,11 +122,16 @@ class ProcessorMachine {
     int next = 0;
     int attention = 0;
     std::uint64_t left = budget;
+    StepRecorder* const recorder = recorder_;
+    Unrecorded before;
     for (;;) {
       const nuvra::RunnableWord& word = program[pc];
+      if constexpr (kRecording) before = unrecordedAt(static_cast<int>(pc));
       next = nuvra::perform(word.decoded, s, word.following, attention);
       if (attention != 0) [[unlikely]]
         break;
+      if constexpr (kRecording)
+        recorder->step(before.address, before.flags, stackMoveOf(before.stackPointer, s.callStack.stackPointer()));
       last = pc;
       pc = static_cast<std::size_t>(next);
       if (--left == 0) [[unlikely]]
@@ -87,27 +151,20 @@ class ProcessorMachine {
       s.nextAddress = next;
       shownText_ = &texts_[pc];
       run.stepCarriedOut = true;
+      // Its end comes on the general path, which reports the step.
+      if constexpr (kRecording) unrecorded_ = before;
     }
     return run;
   }
 
-  // The executed step as the debugger shows it, once it has run and before the address moves.
-  void describe(StepRecord& record) const {
-    const nuvra::MachineState& state = processor_.state();
-    record.word = state.instruction.text();
-    record.text = shownText_ != nullptr ? std::string_view(*shownText_) : std::string_view();
-    record.registers = &state.registers;
-    record.carry = state.carry;
-    record.zero = state.zero;
-    record.interruptEnabled = state.interruptEnabled;
-  }
-
- private:
   nuvra::Processor processor_;
   nuvra::RunnableProgram plain_;  // the processor's, with the break addresses marked
   std::array<std::string, nuvra::kProgramWords> texts_;
   const std::string* shownText_ = nullptr;  // the last claimed word's text
   nuvra::PortOperation input_;              // the step's port operation, for completeInput
+  StepRecorder* recorder_ = nullptr;
+  Unrecorded unrecorded_;
+  int lastAddress_ = 0;  // of the last step of the general path reported, after which an interrupt comes
 };
 
 }  // namespace nuvrasim

@@ -37,6 +37,9 @@ constexpr std::string_view kHelpText =
     "Output:\n"
     "  -t, --trace FILE           one JSON object per step (\"-\": standard output)\n"
     "      --vcd FILE             the run as a VCD waveform (\"-\": standard output)\n"
+    "      --coverage FILE        the source lines and branches run, an lcov tracefile\n"
+    "      --profile FILE         steps and cycles by line and routine, callgrind format\n"
+    "      --source FILE          the program's source (default: FILE.nvx)\n"
     "      --help                 print this text and exit\n"
     "      --version              print the version line and exit\n"
     "\n"
@@ -54,6 +57,9 @@ enum LongOnly : int {
   kInterrupt,
   kStopOnWarning,
   kVcd,
+  kSource,
+  kCoverage,
+  kProfile,
   kHelp,
   kVersion,
 };
@@ -70,6 +76,9 @@ constexpr option kOptions[] = {
     {"stop-on-warning", no_argument, nullptr, kStopOnWarning},
     {"trace", required_argument, nullptr, 't'},
     {"vcd", required_argument, nullptr, kVcd},
+    {"source", required_argument, nullptr, kSource},
+    {"coverage", required_argument, nullptr, kCoverage},
+    {"profile", required_argument, nullptr, kProfile},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -142,6 +151,12 @@ void setOnce(std::optional<T>& slot, T value, int code) {
   refuse(nuvra::joined("unrecognized option '", shown, "'"));
 }
 
+// A file the option reads or writes on its own: "-" is no such file.
+std::string fileName(int code, std::string_view value) {
+  if (value == "-") refuse(nuvra::joined(optionAndValue(code, value), ": takes the name of a file"));
+  return std::string(value);
+}
+
 struct Reading {
   RunOptions options;
   std::optional<std::uint64_t> maxSteps;
@@ -188,6 +203,15 @@ void takeOption(int code, std::string_view value, Reading& reading) {
       return;
     case kVcd:
       setOnce(options.vcdName, std::string(value), code);
+      return;
+    case kSource:
+      setOnce(options.sourceName, fileName(code, value), code);
+      return;
+    case kCoverage:
+      setOnce(options.coverageName, fileName(code, value), code);
+      return;
+    case kProfile:
+      setOnce(options.profileName, fileName(code, value), code);
       return;
   }
 }

@@ -42,6 +42,12 @@ struct RunOptions {
   bool stopOnWarning = false;
   std::optional<std::string> traceName;  // "-" for standard output
   std::optional<std::string> vcdName;
+  std::optional<std::string> sourceName;    // --source FILE
+  std::optional<std::string> coverageName;  // --coverage FILE
+  std::optional<std::string> profileName;   // --profile FILE
+
+  // Coverage or a profile asks for the source (a profile does without one).
+  bool readsSource() const { return sourceName || coverageName || profileName; }
 };
 
 struct Command {
