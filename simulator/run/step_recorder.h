@@ -37,6 +37,7 @@ struct CallCost {
   std::uint64_t calls = 0;
   std::uint64_t steps = 0;
   std::uint64_t cycles = 0;
+  bool operator==(const CallCost&) const = default;
 };
 
 class StepRecorder {
