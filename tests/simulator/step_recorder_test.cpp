@@ -53,9 +53,9 @@ TEST(StepRecorder, ACallCostsEverythingFromItsCallToTheReturnThatPopsIt) {
   recorder.step(0x10, 0, kNone);
   recorder.step(0x11, 0, kPush);  // CALL 20
   recorder.step(0x20, 0, kNone);
-  recorder.step(0x21, 0, kPop);   // RETURN
-  recorder.step(0x12, 0, kPop);   // RETURN
-  recorder.step(0x01, 0, kPop);   // a RETURN of no call
+  recorder.step(0x21, 0, kPop);  // RETURN
+  recorder.step(0x12, 0, kPop);  // RETURN
+  recorder.step(0x01, 0, kPop);  // a RETURN of no call
   recorder.finish();
 
   EXPECT_EQ(recorder.callsFrom(0x00), (CallCost{1, 5, 10}));
