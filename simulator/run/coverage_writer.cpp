@@ -52,7 +52,7 @@ std::vector<Routine> routinesOf(const std::vector<Instruction>& instructions, co
   for (int address = 0; address < nuvra::kProgramWords; ++address) {
     const nuvra::DecodedWord decoded = nuvra::decode(words[address]);
     const FlowWord flow = flowOf(decoded.operation);
-    if (flow.kind == FlowKind::Call) enter(decoded.operandValue, takenRuns(recorder, address, flow.condition));
+    if (flow.kind == FlowKind::Call) enter(decoded.operandValue, takenRuns(recorder, address, flow.kind));
   }
   enter(nuvra::SourceMap::kInterruptAddress, recorder.interruptsEntered());
   if (recorder.steps() > 0) enter(0, 1);
@@ -91,7 +91,7 @@ std::string coverageTracefile(std::string_view sourcePath, const nuvra::SourceMa
     if (!instruction.flow.conditional()) continue;
     const std::string line = std::to_string(instruction.line);
     const std::uint64_t runs = recorder.runs(instruction.address);
-    const std::uint64_t taken = takenRuns(recorder, instruction.address, instruction.flow.condition);
+    const std::uint64_t taken = takenRuns(recorder, instruction.address, instruction.flow.kind);
     const auto branch = [&](std::string_view number, std::uint64_t count) {
       appendLine(out, "BRDA", line, ",0,", number, ",", runs == 0 ? std::string("-") : std::to_string(count));
       ++branches;

@@ -40,29 +40,34 @@ FlowWord flowOf(nuvra::Operation operation) {
   }
 }
 
-bool conditionHolds(FlowCondition condition, int flags) {
-  const bool zero = (flags & 2) != 0;
-  const bool carry = (flags & 1) != 0;
+bool conditionHolds(FlowCondition condition, char zero, char carry) {
   switch (condition) {
     case FlowCondition::Always:
       return true;
     case FlowCondition::Zero:
-      return zero;
+      return zero == '1';
     case FlowCondition::NotZero:
-      return !zero;
+      return zero == '0';
     case FlowCondition::Carry:
-      return carry;
+      return carry == '1';
     case FlowCondition::NotCarry:
-      return !carry;
+      return carry == '0';
   }
   return false;
 }
 
-std::uint64_t takenRuns(const StepRecorder& recorder, int address, FlowCondition condition) {
-  std::uint64_t taken = 0;
-  for (int flags = 0; flags < kFlagStates; ++flags)
-    if (conditionHolds(condition, flags)) taken += recorder.runs(address, flags);
-  return taken;
+std::uint64_t takenRuns(const StepRecorder& recorder, int address, FlowKind kind) {
+  switch (kind) {
+    case FlowKind::None:
+      return 0;
+    case FlowKind::Jump:
+      return recorder.runsToTarget(address);
+    case FlowKind::Call:
+      return recorder.callsFrom(address).calls;
+    case FlowKind::Return:
+      return recorder.pops(address);
+  }
+  return 0;
 }
 
 }  // namespace nuvrasim

@@ -1,7 +1,6 @@
 #pragma once
 // JUMP, CALL and RETURN as coverage and profiles read them: which of the three a word is, the
-// condition it goes by, and how often it was taken, from the counts of its address under each
-// state of the flags.
+// condition it goes by, and how often it was taken.
 
 #include <cstdint>
 
@@ -21,10 +20,11 @@ struct FlowWord {
 
 FlowWord flowOf(nuvra::Operation operation);
 
-// Whether the condition holds under flagIndex `flags`.
-bool conditionHolds(FlowCondition condition, int flags);
+// Whether the condition holds for the flags as the machine holds them ('0' or '1').
+bool conditionHolds(FlowCondition condition, char zero, char carry);
 
-// The runs of the word at `address` in which it was taken (all of them for an unconditional one).
-std::uint64_t takenRuns(const StepRecorder& recorder, int address, FlowCondition condition);
+// The runs of the word at `address` in which it was taken: a JUMP that went to its target, a
+// CALL that pushed, a RETURN that popped (in a finished recording).
+std::uint64_t takenRuns(const StepRecorder& recorder, int address, FlowKind kind);
 
 }  // namespace nuvrasim

@@ -108,6 +108,27 @@ TEST(RecordedOutputs, TheFastPathCountsWhatEveryStepOnTheGeneralPathCounts) {
   }
 }
 
+TEST(RecordedOutputs, AConditionalJumpToTheFollowingAddressIsTakenWhenItsConditionHolds) {
+  const std::string source =
+      "start:  LOAD s0, 00\n"      // 1
+      "        ADD s0, 00\n"       // 2  ZERO 1
+      "        JUMP Z, next\n"     // 3  taken
+      "next:   ADD s0, 01\n"       // 4  ZERO 0
+      "        JUMP Z, after\n"    // 5  not taken
+      "after:  JUMP start\n";     // 6
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"-t", "t.jsonl"}}) {
+    SCOPED_TRACE(extra.empty() ? "fast path" : "general path");
+    MemorySimulatorPlatform platform(program(source));
+    std::vector<std::string> arguments{"--coverage", "c.info", "-n", "12"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    arguments.push_back("prog");
+    run(platform, arguments);
+    EXPECT_NE(platform.files["c.info"].find("BRDA:3,0,0,2\nBRDA:3,0,1,0\nBRDA:5,0,0,0\nBRDA:5,0,1,2\n"),
+              std::string::npos)
+        << platform.files["c.info"];
+  }
+}
+
 TEST(RecordedOutputs, AProfileWithoutASourceCountsByAddressWithTheListingsRoutines) {
   MemorySimulatorPlatform platform(program(kLoopSource));
   platform.files.erase("prog.nvx");

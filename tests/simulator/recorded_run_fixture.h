@@ -11,8 +11,8 @@
 //   line 6   04 9880  sub:   RETURN C
 //   line 7   05 8080         RETURN
 //   line 8   06 9906  never: JUMP C,never
-// run: 00; 01 with ZERO 0 (the call taken); 04 with CARRY 1 (the return taken); 02 and 03
-// with ZERO 0; 01 with ZERO 1 (not taken); 02 with ZERO 0.
+// run: 00; 01, the call taken; 04, the return taken; 02 not taken; 03; 01 not taken; 02 not
+// taken.
 //
 // The second: no label at all, and an interrupt routine at FF:
 //   line 1   00 0000  LOAD s0,00
@@ -54,22 +54,22 @@ inline void callingRun(RecordedRun& run) {
              {{0x05, 7, "", true}, "8080"},
              {{0x06, 8, "never", true}, "9906"}});
   StepRecorder& r = run.recorder;
-  r.step(0x00, 0, StackMove::None);
-  r.step(0x01, 0, StackMove::Push);
-  r.step(0x04, 1, StackMove::Pop);
-  r.step(0x02, 0, StackMove::None);
-  r.step(0x03, 0, StackMove::None);
-  r.step(0x01, 2, StackMove::None);
-  r.step(0x02, 0, StackMove::None);
+  r.step(0x00, false, StackMove::None);
+  r.step(0x01, true, StackMove::Push);
+  r.step(0x04, true, StackMove::Pop);
+  r.step(0x02, false, StackMove::None);
+  r.step(0x03, true, StackMove::None);
+  r.step(0x01, false, StackMove::None);
+  r.step(0x02, false, StackMove::None);
   r.finish();
 }
 
 inline void interruptedRun(RecordedRun& run) {
   fill(run, {{{0x00, 1, "", true}, "0000"}, {{0xFF, 3, "", true}, "80F0"}});
   StepRecorder& r = run.recorder;
-  r.step(0x00, 0, StackMove::None);
+  r.step(0x00, false, StackMove::None);
   r.interruptTaken(0x00);
-  r.step(0xFF, 0, StackMove::Pop);
+  r.step(0xFF, true, StackMove::Pop);
   r.finish();
 }
 
