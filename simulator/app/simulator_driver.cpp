@@ -307,11 +307,14 @@ int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, RecordedOutputs& re
   } catch (FatalError& failure) {
     // A word that cannot run is the program file's fault.
     if (failure.kind() == nuvra::FailureKind::OutOfLimits && failure.subject().empty()) failure.about(programName);
+    // The failure that ended the run is the one to report.
     try {
       outputs.close();
+    } catch (const FatalError&) {
+    }
+    try {
       recorded.close();
     } catch (const FatalError&) {
-      // The failure that ended the run is the one to report.
     }
     reportFailure(failure, platform);
   }

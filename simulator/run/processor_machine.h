@@ -43,6 +43,7 @@ class ProcessorMachine {
   // reads its condition.
   void record(StepRecorder* recorder) {
     recorder_ = recorder;
+    if (recorder == nullptr) return;
     recordedPlain_ = plain_;
     for (int address = 0; address < nuvra::kProgramWords; ++address) {
       nuvra::DecodedWord& decoded = recordedPlain_[address].decoded;

@@ -110,12 +110,12 @@ TEST(RecordedOutputs, TheFastPathCountsWhatEveryStepOnTheGeneralPathCounts) {
 
 TEST(RecordedOutputs, AConditionalJumpToTheFollowingAddressIsTakenWhenItsConditionHolds) {
   const std::string source =
-      "start:  LOAD s0, 00\n"      // 1
-      "        ADD s0, 00\n"       // 2  ZERO 1
-      "        JUMP Z, next\n"     // 3  taken
-      "next:   ADD s0, 01\n"       // 4  ZERO 0
-      "        JUMP Z, after\n"    // 5  not taken
-      "after:  JUMP start\n";     // 6
+      "start:  LOAD s0, 00\n"    // 1
+      "        ADD s0, 00\n"     // 2  ZERO 1
+      "        JUMP Z, next\n"   // 3  taken
+      "next:   ADD s0, 01\n"     // 4  ZERO 0
+      "        JUMP Z, after\n"  // 5  not taken
+      "after:  JUMP start\n";    // 6
   for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"-t", "t.jsonl"}}) {
     SCOPED_TRACE(extra.empty() ? "fast path" : "general path");
     MemorySimulatorPlatform platform(program(source));
@@ -222,6 +222,15 @@ TEST(RecordedOutputs, AProfileAloneDoesWithoutTheSourceAndTheSourceAloneIsOnlyCh
   const Result r = run(checked, {"--source", "prog.nvx", "-i", "10=01", "prog"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(checked.files, program(kEchoSource));
+}
+
+TEST(RecordedOutputs, AProfileIsWrittenForARunThatAFailureEnded) {
+  // The word at 01 has a register digit G: the run fails at step 2, after step 1 at 00.
+  std::string coe = coeOf("LOAD s0, 00\n");
+  coe.replace(coe.find("0000, 0000"), 10, "0000, 0G05");
+  MemorySimulatorPlatform platform({{"bad.coe", coe}});
+  EXPECT_EQ(run(platform, {"--profile", "p.out", "bad"}).status, 1);
+  EXPECT_TRUE(platform.files["p.out"].ends_with("fn=(program)\n0x00 1 2\ntotals: 1 2\n")) << platform.files["p.out"];
 }
 
 }  // namespace
