@@ -5,12 +5,12 @@
 # be recorded, so that a run without the options shows it pays nothing for them.
 #
 #   bench/coverage_profile.sh [RUNS] [REVISION]   RUNS runs of each (default 5);
-#                                                 REVISION the baseline (default bff0d2d)
+#                                                 REVISION the baseline (default eb4e3b9)
 # Targets: with both outputs at least 80 % of the plain run's steps per second; the plain run
 # within 3 % of the baseline's.
 set -euo pipefail
 runs="${1:-5}"
-revision="${2:-bff0d2d}"
+revision="${2:-eb4e3b9}"
 . "$(dirname "$0")/prepare.sh"
 assemble_long_run
 
