@@ -91,6 +91,9 @@ class Processor {
   const MachineState& state() const { return state_; }
   MachineState& state() { return state_; }
   const ProgramMemory& memory() const { return memory_; }
+  // The words the fast path runs, the break addresses marked, for a caller that runs plain steps
+  // of its own (one that reports every step).
+  const RunnableProgram& runnable() const { return runnable_; }
 
   // The break addresses: a run of plain steps stops at the step that leads to one (Stop::Break)
   // and never carries out the word there. Replaces those set before.

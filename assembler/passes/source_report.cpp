@@ -1,6 +1,7 @@
 #include "assembler/passes/source_report.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assembler/passes/source_text.h"
 
@@ -16,11 +17,17 @@ void SourceReport::hold(std::size_t line, DiagnosticKind kind, std::string text)
   // The first error held is the one the console shows: the run meets the rows in order.
   const bool shownOnConsole = kind == DiagnosticKind::Error && !errorHeld_;
   if (kind == DiagnosticKind::Error) errorHeld_ = true;
-  held_.push_back({line, kind, std::move(text), {}, shownOnConsole});
+  held_.push_back({line, kind, std::move(text), {}, RowPart::Line, shownOnConsole});
 }
 
 void SourceReport::note(std::optional<std::string> hint) {
   if (hint && !held_.empty()) held_.back().notes.push_back(std::move(*hint));
+}
+
+std::vector<HeldDiagnostic> SourceReport::takeDiagnostics() {
+  std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.line < b.line; });
+  errorHeld_ = false;
+  return std::exchange(held_, {});
 }
 
 // In line order; beyond kMaxErrors errors the rest are left out, all but the console's error,
