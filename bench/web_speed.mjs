@@ -1,7 +1,9 @@
 // The page's speed in headless Chromium: one whole run of the assembler on the largest source,
-// as the page times it (the source into the module, the run, the results out); and the
-// debugger's continuous execution of the long-running program from key P to the port
-// operation that stops it, in the page's slices with their pauses for the browser.
+// as the page times it (the source into the module, the run, the results out); links of faulty
+// lines of 1 MiB each, from the address changed to the page's answer (the run's end, or the
+// line saying the link is too large); and the debugger's continuous execution of the
+// long-running program from key P to the port operation that stops it, in the page's slices
+// with their pauses for the browser.
 //
 //   node web_speed.mjs --site SITE --modules NODE_MODULES --sources DIR
 //
@@ -67,7 +69,46 @@ async function continuousFigures() {
   );
 }
 
+// The time from the address given `fragment` to the status line's answer: a further run, or
+// the line of a link not opened.
+async function answerToLink(page, fragment) {
+  const runs = await page.$eval("#status", (s) => Number(s.dataset.runs));
+  const status = await page.$eval("#status", (s) => s.textContent);
+  const started = performance.now();
+  await page.evaluate((f) => {
+    location.hash = f;
+  }, fragment);
+  await page.waitForFunction(
+    (count, before) => {
+      const s = document.getElementById("status");
+      return Number(s.dataset.runs) > count || s.textContent !== before;
+    },
+    { timeout: 120000, polling: 5 },
+    runs,
+    status,
+  );
+  return { milliseconds: performance.now() - started, status: await page.$eval("#status", (s) => s.textContent) };
+}
+
+async function linkFigures() {
+  const line = `${"L".repeat(1024 * 1024 - 1)}\n`;
+  const { page } = await openPage(browser, options);
+  for (const lines of [16, 20]) {
+    const fragment = fragmentFor("faulty", line.repeat(lines));
+    const answer = await answerToLink(page, fragment);
+    console.log(
+      `link of ${lines} faulty lines of 1 MiB (${(fragment.length / 1000).toFixed(1)} KB): ` +
+        `${answer.milliseconds.toFixed(0)} ms from the address to "${answer.status}"`,
+    );
+    await page.evaluate(() => {
+      location.hash = "";
+    });
+  }
+  await page.close();
+}
+
 try {
+  await linkFigures();
   await assemblerFigures();
   await continuousFigures();
 } finally {

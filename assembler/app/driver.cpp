@@ -12,7 +12,7 @@
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
 #include "common/files/input_name.h"
-#include "common/text/command_tail.h"
+#include "common/text/command_options.h"
 
 namespace nuvrasm {
 namespace {
@@ -33,19 +33,36 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kCompletion = "NUVRASM complete.";
 
-// The answer to a tail of exactly --help: how to call the program and where to read on.
+// The answer to --help: how to call the program and where to read on.
 constexpr std::string_view kHelp =
-    "Usage: nuvrasm FILE[.nvx]\n"
+    "Usage: nuvrasm [OPTION]... [--] FILE[.nvx]\n"
     "       nuvrasm --help | --version\n"
     "\n"
     "Assemble the NVX source FILE.nvx for the NUVRA processor into format.nvx,\n"
     "FILE.log and the ROM images FILE.coe, FILE.hex and FILE.edn, written into\n"
     "the current directory.\n"
     "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version line and exit\n"
+    "  -q, --quiet    print nothing on standard output; errors, warnings, the\n"
+    "                 files and the exit status stay as they are\n"
+    "      --mem      also write FILE.mem, the program memory one word a line,\n"
+    "                 as Verilog's $readmemh reads it\n"
+    "      --help     print this text and exit\n"
+    "      --version  print the version line and exit\n"
     "\n"
+    "Options come before FILE; a FILE that begins with '-' follows '--'.\n"
     "The language, the files and the messages: man nuvrasm";
+
+constexpr std::string_view kProgramName = "nuvrasm";
+
+enum class Option { Quiet, MemoryImage };
+constexpr nuvra::OptionSpec kOptions[] = {
+    {"quiet", 'q', false},
+    {"mem", '\0', false},
+};
+
+Option optionOf(const nuvra::GivenOption& given) {
+  return given.spec == &kOptions[0] ? Option::Quiet : Option::MemoryImage;
+}
 
 PassOutcome runReader(PassContext& context) { return readSource(*context.source, context.assembly, context.report); }
 
@@ -115,11 +132,21 @@ const std::vector<PassStep>& passSequence() {
 }
 
 int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
-  const std::string tail = nuvra::commandTail(arguments);
-  if (tail == "--help" || tail == "--version") {
-    writeTextLines(platform, tail == "--help" ? kHelp : kBanner);
+  const nuvra::CommandOptions options = nuvra::readCommandOptions(arguments, kOptions);
+  if (options.answer != nuvra::CommandOptions::Answer::None) {
+    writeTextLines(platform, options.answer == nuvra::CommandOptions::Answer::Help ? kHelp : kBanner);
     return exit_status::kSuccess;
   }
+  if (options.refused) {
+    for (const std::string& line : nuvra::refusedOptionLines(kProgramName, *options.refused))
+      platform.writeDiagnostic(line);
+    return exit_status::kUsage;
+  }
+  for (const nuvra::GivenOption& given : options.given) {
+    if (optionOf(given) == Option::Quiet) platform.silenceConsole();
+    if (optionOf(given) == Option::MemoryImage) assembly.memoryImage = true;
+  }
+  const std::string& tail = options.nameTail;
   platform.writeLine(kBanner);
   platform.writeLine("");
   if (tail.empty()) {

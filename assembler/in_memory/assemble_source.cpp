@@ -35,6 +35,7 @@ class CollectingPlatform : public Platform {
   CollectingPlatform(std::string_view sourceName, AssembledSource& result) : sourceName_(sourceName), result_(result) {}
 
   void writeLine(std::string_view) override {}
+  void silenceConsole() override {}  // there is no console to silence
   // The only plain diagnostics line of passes 1 to 3 says that more errors were found.
   void writeDiagnostic(std::string_view) override { result_.errorsLeftOut = true; }
   void writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) override {

@@ -43,6 +43,16 @@ void writeCoeHeader(OutputFile& file, const std::string& baseName) {
     writeFileLine(file, line);
 }
 
+// The memory for a hardware simulator or synthesis tool: LF line ends, unlike the other files.
+void writeMemoryImage(const std::string& baseName, const ProgramMemory& memory, Platform& platform) {
+  auto mem = platform.createOutput(baseName + ".mem");
+  std::string text;
+  text.reserve(kProgramMemoryWords * 5);
+  for (const std::string_view word : memory) text.append(word).push_back('\n');
+  mem->write(text);
+  mem->close();
+}
+
 }  // namespace
 
 void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
@@ -81,6 +91,7 @@ void writeRomImages(Assembly& assembly, Platform& platform) {
   writeHexRecord(kLines - 1);
   writeFileLine(*hex, kHexEndRecord);
   hex->close();
+  if (assembly.memoryImage) writeMemoryImage(assembly.baseName, memory, platform);
 }
 
 }  // namespace nuvrasm

@@ -1,7 +1,9 @@
 #pragma once
 // Pass 6: lays the words of the program out as the 256-word program memory and writes it as the
 // ROM initialisation file `<baseName>.coe` (the debugger's input) and as hexadecimal records
-// `<baseName>.hex`. Failures to create, write or close a file are thrown by the Platform.
+// `<baseName>.hex`; when the assembly asks for it, then also as `<baseName>.mem`, one word a
+// line in address order with a line feed alone, as Verilog's $readmemh reads it. Failures to
+// create, write or close a file are thrown by the Platform.
 
 #include <array>
 #include <cstddef>

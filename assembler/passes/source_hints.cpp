@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "assembler/passes/keywords.h"
@@ -66,29 +67,52 @@ std::optional<std::string> twoDigitForm(std::string_view upper) {
   return std::nullopt;
 }
 
-// Optimal string alignment distance: insertions, deletions, substitutions and swaps of two
-// neighbours count one each ("LAOD" is one away from "LOAD").
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+// The optimal string alignment distance of a word and a keyword where it is at most `bound`,
+// else bound + 1: insertions, deletions, substitutions and swaps of two neighbours count one
+// each ("LAOD" is one away from "LOAD"). Only cells within `bound` of the diagonal can stay
+// within it, and no row's smallest cell is below the one before it, so the rows stop once
+// every cell of one is past the bound.
+std::size_t boundedEditDistance(std::string_view word, std::string_view keyword, std::size_t bound) {
+  const std::size_t beyond = bound + 1;
+  const std::size_t gap = word.size() > keyword.size() ? word.size() - keyword.size() : keyword.size() - word.size();
+  if (gap > bound) return beyond;
+  const std::size_t width = keyword.size() + 1;
+  std::vector<std::size_t> twoBack(width, beyond), previous(width, beyond), current(width, beyond);
+  for (std::size_t j = 0; j < width && j <= bound; ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= word.size(); ++i) {
+    std::fill(current.begin(), current.end(), beyond);
+    if (i <= bound) current[0] = i;
+    const std::size_t first = i > bound ? i - bound : 1;
+    const std::size_t last = std::min(keyword.size(), i + bound);
+    std::size_t rowLeast = current[0];
+    for (std::size_t j = first; j <= last; ++j) {
+      const std::size_t cost = word[i - 1] == keyword[j - 1] ? 0 : 1;
+      std::size_t cell = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && word[i - 1] == keyword[j - 2] && word[i - 2] == keyword[j - 1])
+        cell = std::min(cell, twoBack[j - 2] + 1);
+      current[j] = std::min(cell, beyond);
+      rowLeast = std::min(rowLeast, current[j]);
     }
+    if (rowLeast > bound) return beyond;
+    std::swap(twoBack, previous);
+    std::swap(previous, current);
   }
-  return d[a.size()][b.size()];
+  return previous[keyword.size()];
 }
 
 // How far a word may be from a keyword for the hint to be sure: short words are close to too
 // many keywords (NOP is two away from OR).
-std::size_t allowedDistance(std::size_t wordLength) {
+constexpr std::size_t allowedDistance(std::size_t wordLength) {
   if (wordLength < 3) return 0;
   return wordLength < 6 ? 1 : 2;
 }
+
+constexpr std::size_t kWidestAllowance = allowedDistance(std::numeric_limits<std::size_t>::max());
+constexpr std::size_t kLongestKeyword =
+    std::max_element(kKeywords.begin(), kKeywords.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+      return a.name.size() < b.name.size();
+    })->name.size();
+constexpr std::size_t kLongestWordNearAKeyword = kLongestKeyword + kWidestAllowance;
 
 }  // namespace
 
@@ -115,10 +139,13 @@ std::optional<std::string> registerHint(std::string_view written) {
 }
 
 std::optional<std::string> keywordHint(std::string_view instructionText) {
+  // A word longer than every keyword by more than the widest allowance is near none of them,
+  // so the word is read no further than that.
   std::string word;
   for (char c : instructionText) {
     const char upper = nuvra::upperCase(c);
     if (!((upper >= 'A' && upper <= 'Z') || isDecimalDigit(upper))) break;
+    if (word.size() > kLongestWordNearAKeyword) return std::nullopt;
     word.push_back(upper);
   }
   const std::size_t allowed = allowedDistance(word.size());
@@ -126,7 +153,7 @@ std::optional<std::string> keywordHint(std::string_view instructionText) {
   std::size_t bestDistance = allowed + 1;
   bool tied = false;
   for (const KeywordEntry& entry : kKeywords) {
-    const std::size_t distance = editDistance(word, entry.name);
+    const std::size_t distance = boundedEditDistance(word, entry.name, allowed);
     if (distance < bestDistance) {
       best = entry.name;
       bestDistance = distance;

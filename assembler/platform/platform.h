@@ -46,6 +46,8 @@ class Platform {
   virtual ~Platform() = default;
   // One console line; the line feed is added by the platform.
   virtual void writeLine(std::string_view line) = 0;
+  // From now on, console lines are dropped (a quiet run); standard error and files stay.
+  virtual void silenceConsole() = 0;
   // One diagnostics line on standard error, for editors and build tools; the line feed is added
   // by the platform. A standard error that cannot be written changes nothing else.
   virtual void writeDiagnostic(std::string_view line) = 0;

@@ -108,7 +108,7 @@ PosixPlatform::PosixPlatform()
 PosixPlatform::~PosixPlatform() { flush(); }
 
 void PosixPlatform::writeLine(std::string_view line) {
-  if (consoleFailed_) return;
+  if (consoleFailed_ || consoleSilenced_) return;
   if (!console_.appendLine(line)) giveUpConsole(errno);
 }
 

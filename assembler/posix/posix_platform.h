@@ -31,6 +31,7 @@ class PosixPlatform : public Platform {
   ~PosixPlatform() override;
 
   void writeLine(std::string_view line) override;
+  void silenceConsole() override { consoleSilenced_ = true; }
   void writeDiagnostic(std::string_view line) override;
   void writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) override;
   bool exists(const std::string& name) override;
@@ -51,6 +52,7 @@ class PosixPlatform : public Platform {
 
   nuvra::ConsoleBuffer console_;
   bool consoleFailed_ = false;
+  bool consoleSilenced_ = false;
   bool diagnosticsOnTerminal_;
   bool colour_;
   std::size_t errorLines_ = 0;

@@ -45,6 +45,7 @@ class MemoryOutputFile : public OutputFile {
 }  // namespace
 
 void MemoryPlatform::writeLine(std::string_view line) {
+  if (consoleSilenced_) return;
   console.append(line);
   console.push_back('\n');
 }

@@ -26,12 +26,16 @@ class MemoryPlatform : public Platform {
   std::string programLocation;
 
   void writeLine(std::string_view line) override;
+  void silenceConsole() override { consoleSilenced_ = true; }
   void writeDiagnostic(std::string_view line) override;
   void writeSourceDiagnostic(std::string_view place, DiagnosticKind kind, std::string_view text) override;
   bool exists(const std::string& name) override;
   std::unique_ptr<InputFile> openInput(const std::string& name) override;
   std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
   std::string programDirectory() override;
+
+ private:
+  bool consoleSilenced_ = false;
 };
 
 }  // namespace nuvrasm

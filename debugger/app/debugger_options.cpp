@@ -3,37 +3,25 @@
 namespace nuvradbg {
 namespace {
 
-constexpr std::string_view kBreak = "--break ";
-constexpr std::string_view kSymbols = "--symbols ";
-
-bool opensWithOption(std::string_view tail) {
-  for (const std::string_view option : {kBreak, kSymbols})
-    if (tail.starts_with(option) && tail.size() > option.size()) return true;
-  return false;
-}
+constexpr nuvra::OptionSpec kOptions[] = {
+    {"break", '\0', true},
+    {"symbols", '\0', false},
+};
 
 }  // namespace
 
-DebuggerOptions readDebuggerOptions(std::string_view tail) {
+DebuggerOptions readDebuggerOptions(const std::vector<std::string>& arguments) {
+  nuvra::CommandOptions read = nuvra::readCommandOptions(arguments, kOptions);
   DebuggerOptions options;
-  if (!opensWithOption(tail)) {
-    options.nameTail = tail;
-    return options;
-  }
-  for (;;) {
-    if (tail.starts_with(kSymbols)) {
+  options.answer = read.answer;
+  options.refused = std::move(read.refused);
+  options.nameTail = std::move(read.nameTail);
+  for (nuvra::GivenOption& given : read.given) {
+    if (given.spec == &kOptions[0])
+      options.breaks.push_back(std::move(given.value));
+    else
       options.symbols = true;
-      tail.remove_prefix(kSymbols.size());
-    } else if (tail.starts_with(kBreak)) {
-      tail.remove_prefix(kBreak.size());
-      const std::size_t blank = tail.find(' ');
-      options.breaks.emplace_back(tail.substr(0, blank));
-      tail.remove_prefix(blank == std::string_view::npos ? tail.size() : blank + 1);
-    } else {
-      break;
-    }
   }
-  options.nameTail = tail;
   return options;
 }
 

@@ -1,23 +1,26 @@
 #pragma once
-// The debugger's breakpoints and symbols, opt-in: `nuvradbg [--break LOC]... [--symbols] NAME`.
-// They are read only where the command tail begins with "--break " or "--symbols " followed by
-// more words; every other tail is the file name as it always was, and what follows the options
-// is the name's tail.
+// The debugger's command line: `nuvradbg [--break LOC]... [--symbols] [--] NAME`, read by the
+// option rules both programs share (common/text/command_options.h). Without options the
+// remaining arguments are the file name as they always were.
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "common/text/command_options.h"
 
 namespace nuvradbg {
 
 struct DebuggerOptions {
-  std::vector<std::string> breaks;  // LOC as typed: two hex digits or a label
+  nuvra::CommandOptions::Answer answer = nuvra::CommandOptions::Answer::None;  // --help, --version
+  std::optional<std::string> refused;  // an unknown option, or --break without its value
+  std::vector<std::string> breaks;     // LOC as typed: two hex digits or a label
   bool symbols = false;
   std::string nameTail;  // the tail that names the program file
   bool given() const { return symbols || !breaks.empty(); }
 };
 
-// `tail` is the command tail without its leading blanks.
-DebuggerOptions readDebuggerOptions(std::string_view tail);
+// `arguments` are the words after the program name.
+DebuggerOptions readDebuggerOptions(const std::vector<std::string>& arguments);
 
 }  // namespace nuvradbg

@@ -1,11 +1,14 @@
 #include "simulator/app/simulator_driver.h"
 
+#include <exception>
+#include <functional>
 #include <new>
 #include <optional>
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "common/files/input_name.h"
+#include "common/files/shown_name.h"
 #include "common/text/joined.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
@@ -45,12 +48,11 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
     }
     const std::string& name = std::get<StimulusFile>(source).name;
     const bool standardInput = name == kStandardStream;
-    const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : name;
+    const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : nuvra::shownName(name);
     try {
       const std::unique_ptr<nuvra::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
-      int lineNumber = 0;
-      while (const std::optional<std::string> line = lines->readLine()) {
-        ++lineNumber;
+      std::size_t lineNumber = 0;
+      while (const std::optional<std::string> line = nuvra::readCountedLine(*lines, lineNumber)) {
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
         } catch (const StimulusLineError& problem) {
@@ -95,7 +97,7 @@ Listing readListing(const RunOptions& options, const LoadedProgram& program, Sim
     const std::unique_ptr<nuvra::LineReader> file = platform.openLines(listing.name);
     listing.symbols = nuvra::readListing(*file);
   } catch (FatalError& failure) {
-    if (failure.subject().empty()) failure.about(listing.name);
+    if (failure.subject().empty()) failure.about(nuvra::shownName(listing.name));
     throw UsageError(failureSentence(failure));
   } catch (const nuvra::ListingFormatError& error) {
     throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));
@@ -110,6 +112,7 @@ RunPlan planOf(const RunOptions& options, const Listing& listing) {
   plan.untilOutput = options.untilOutput;
   plan.maxSteps = options.maxSteps;
   plan.interrupts = options.interrupts;
+  plan.interruptEvery = options.interruptEvery;
   plan.stopOnWarning = options.stopOnWarning;
   for (const std::string& place : options.breaks) {
     const auto refuse = [&](std::string_view problem) {
@@ -203,7 +206,7 @@ class RunWithOutputs {
     }
   }
 
-  RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs) {
+  RunEnd run(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs, OutputChecks& checks) {
     const DiagnosticWriter diagnostics = [this](std::string_view line) {
       // An output on standard error, or one in place of the port lines, keeps the order of the
       // steps: its steps so far go before the line.
@@ -213,11 +216,13 @@ class RunWithOutputs {
     nuvra::OutputFile* console = portLinesShown_ ? &platform_.standardOutput() : nullptr;
     if (!traceWriter_ && !vcdWriter_) {
       PortLineOutput output(*console, diagnostics);
-      return runThrough(machine, plan, inputs, output);
+      CheckedOutput checked(output, checks);
+      return runThrough(machine, plan, inputs, checked);
     }
     StepOutput output(console, traceWriter_ ? &*traceWriter_ : nullptr, vcdWriter_ ? &*vcdWriter_ : nullptr, symbols_,
                       diagnostics);
-    return runThrough(machine, plan, inputs, output);
+    CheckedOutput checked(output, checks);
+    return runThrough(machine, plan, inputs, checked);
   }
 
   // The writers' last bytes, and the files closed, so that each name shows its complete file.
@@ -231,21 +236,30 @@ class RunWithOutputs {
   bool portLinesShown() const { return portLinesShown_; }
 
  private:
-  // The port lines collected go out however the run ends, before its last line.
+  template <class Output>
+  static void finishAfterFailure(Output& output) {
+    try {
+      output.finish();
+    } catch (const FatalError&) {
+      // The failure that ended the run is the one to report.
+    }
+  }
+
+  // The port lines collected go out however the run ends, before its last line; after a
+  // failure, a second one of the output is not the one to report.
   template <class Output>
   static RunEnd runThrough(ProcessorMachine& machine, const RunPlan& plan, PortValues& inputs, Output& output) {
     RunEnd end;
     try {
       end = runProgram(machine, plan, inputs, output);
     } catch (...) {
-      try {
-        output.finish();
-      } catch (const FatalError&) {
-        // The failure that ended the run is the one to report.
-      }
+      finishAfterFailure(output);
       throw;
     }
-    output.finish();
+    if (end.reason == StopReason::Failed)
+      finishAfterFailure(output);
+    else
+      output.finish();
     return end;
   }
 
@@ -264,27 +278,55 @@ class RunWithOutputs {
   std::optional<VcdWriter> vcdWriter_;
 };
 
+// The failed expectations, each a line on standard error; whether any failed.
+bool reportExpectations(const RunOptions& options, const OutputChecks& checks, const ProcessorMachine& machine,
+                        SimulatorPlatform& platform) {
+  StepRecord record;
+  machine.describe(record);
+  const EndState state{record.registers, record.carry, record.zero, record.interruptEnabled};
+  std::vector<std::string> lines = checks.failures();
+  for (std::string& line : stateFailures(options.expectedState, state)) lines.push_back(std::move(line));
+  for (const std::string& line : lines) platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", line));
+  return !lines.empty();
+}
+
+void reportFailure(const FatalError& failure, SimulatorPlatform& platform) {
+  platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
+}
+
+// A run that a failure ended: what ran is still written, the failure reported, and then the
+// expectations checked as for any run whose steps ran.
+int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, const std::string& programName,
+                 const std::function<bool()>& checkExpectations, SimulatorPlatform& platform) {
+  try {
+    std::rethrow_exception(end.failure);
+  } catch (FatalError& failure) {
+    // A word that cannot run is the program file's fault.
+    if (failure.kind() == nuvra::FailureKind::OutOfLimits && failure.subject().empty()) failure.about(programName);
+    try {
+      outputs.close();
+    } catch (const FatalError&) {
+      // The failure that ended the run is the one to report.
+    }
+    reportFailure(failure, platform);
+  }
+  if (end.steps > 0) checkExpectations();
+  return exit_status::kFailure;
+}
+
 int run(const RunOptions& options, SimulatorPlatform& platform) {
   PortValues inputs = readInputs(options.inputs, platform);
+  for (const PortValueList& held : options.holds) inputs.hold(held.port, held.values.front());
   const LoadedProgram program = loadProgram(options.programName, platform);
   const Listing listing = readListing(options, program, platform);
   const RunPlan plan = planOf(options, listing);
 
   RunWithOutputs outputs(requestsFor(options, program, listing, platform), listing, platform);
   ProcessorMachine machine(program.memory, plan.breaks);
-  RunEnd end;
-  try {
-    end = outputs.run(machine, plan, inputs);
-  } catch (FatalError& failure) {
-    // A word that cannot run is the program file's fault; what ran is still written.
-    if (failure.kind() == nuvra::FailureKind::OutOfLimits && failure.subject().empty()) failure.about(program.name);
-    try {
-      outputs.close();
-    } catch (const FatalError&) {
-      // The failure that ended the run is the one to report.
-    }
-    throw;
-  }
+  OutputChecks checks(options.expectedOutputs);
+  const RunEnd end = outputs.run(machine, plan, inputs, checks);
+  const auto checkExpectations = [&] { return reportExpectations(options, checks, machine, platform); };
+  if (end.reason == StopReason::Failed) return endFailedRun(end, outputs, program.name, checkExpectations, platform);
   outputs.close();
 
   const std::string_view label = listing.symbols ? std::string_view(listing.symbols->label(end.nextAddress)) : "";
@@ -293,7 +335,10 @@ int run(const RunOptions& options, SimulatorPlatform& platform) {
     platform.standardOutput().write(line);
   else
     platform.writeDiagnostic(std::string_view(line).substr(0, line.size() - 1));
-  return exitStatusOf(end, plan.stopAsked());
+  if (options.stats)
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", statsText(end, options.clockText, options.clockMHz)));
+  const bool expectationFailed = end.steps > 0 && checkExpectations();
+  return exitStatusOf(end, plan.stopAsked(), expectationFailed);
 }
 
 int runCommand(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
@@ -321,7 +366,7 @@ int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& p
     if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
     return exit_status::kUsage;
   } catch (const FatalError& failure) {
-    platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
+    reportFailure(failure, platform);
     return exit_status::kFailure;
   } catch (const std::bad_alloc&) {
     const FatalError failure = FatalError::outOfMemory();

@@ -91,9 +91,12 @@ void PortValues::add(const PortValueList& list) {
   queue.insert(queue.end(), list.values.begin(), list.values.end());
 }
 
+void PortValues::hold(ByteText port, ByteText value) { held_[*portIndex(port)] = value; }
+
 std::optional<ByteText> PortValues::take(ByteText port) {
   const std::optional<int> index = portIndex(port);
-  if (!index || taken_[*index] == values_[*index].size()) return std::nullopt;
+  if (!index) return std::nullopt;
+  if (taken_[*index] == values_[*index].size()) return held_[*index];
   return values_[*index][taken_[*index]++];
 }
 

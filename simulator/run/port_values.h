@@ -1,6 +1,7 @@
 #pragma once
 // The values that INPUT reads, port by port: given with -i PORT=V[,V]... and in stimulus files
-// (lines "PORT V V ...", "#" to the end of a line a comment), added in command-line order.
+// (lines "PORT V V ...", "#" to the end of a line a comment), added in command-line order, and
+// a value held for when they are used up (--hold PORT=V).
 
 #include <array>
 #include <cstddef>
@@ -41,13 +42,17 @@ std::optional<PortValueList> parseStimulusLine(std::string_view line);
 class PortValues {
  public:
   void add(const PortValueList& list);
-  // The next value for `port` as an INPUT names it, taken from the queue; nullopt when none is
-  // left, and for a port that is not two hex digits (a word of a hand-made file).
+  // The value `port` reads whenever its queue is used up (--hold).
+  void hold(ByteText port, ByteText value);
+  // The next value for `port` as an INPUT names it, taken from the queue, else the held one;
+  // nullopt when neither is left, and for a port that is not two hex digits (a word of a
+  // hand-made file).
   std::optional<ByteText> take(ByteText port);
 
  private:
   std::array<std::vector<ByteText>, 256> values_;
   std::array<std::size_t, 256> taken_{};
+  std::array<std::optional<ByteText>, 256> held_{};
 };
 
 }  // namespace nuvrasim

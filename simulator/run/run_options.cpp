@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "common/text/joined.h"
@@ -28,21 +30,29 @@ constexpr std::string_view kHelpText =
     "Port values:\n"
     "  -i, --input PORT=V[,V]...  values that INPUT reads from PORT, in order\n"
     "      --inputs FILE          lines \"PORT V V ...\", \"#\" starts a comment\n"
+    "      --hold PORT=V          what INPUT reads from PORT once its values are used up\n"
     "Stops:\n"
     "  -b, --break LOC            before the instruction at LOC (address or label)\n"
     "      --until-output PORT[=V]  after the first OUTPUT to PORT (of value V)\n"
     "  -n, --max-steps N          after N steps (default 1000000)\n"
     "      --interrupt N          force an interrupt after step N\n"
+    "      --interrupt-every N    force an interrupt after every Nth step\n"
     "      --stop-on-warning      at a program counter or stack warning\n"
+    "Expectations, checked at the end:\n"
+    "      --expect-output PORT=V[,V]...  exactly these values written to PORT\n"
+    "      --expect NAME=VALUE    a register (s0..sF, two hex digits) or carry, zero,\n"
+    "                             interrupt_enabled (0 or 1) holds VALUE\n"
     "Output:\n"
     "  -t, --trace FILE           one JSON object per step (\"-\": standard output)\n"
     "      --vcd FILE             the run as a VCD waveform (\"-\": standard output)\n"
+    "      --stats                steps and clock cycles on standard error\n"
+    "      --clock MHZ            with --stats, the time the cycles take at MHZ\n"
     "      --help                 print this text and exit\n"
     "      --version              print the version line and exit\n"
     "\n"
     "Exit status: 0 stopped at a break or output, or at the step limit when neither\n"
     "was asked for; 1 failure; 2 usage; 3 no value left for an INPUT; 4 the step\n"
-    "limit came first; 5 stopped on a warning.\n"
+    "limit came first; 5 stopped on a warning; 6 an expectation failed.\n"
     "\n"
     "Everything in full: man nuvrasim\n";
 
@@ -54,6 +64,12 @@ enum LongOnly : int {
   kInterrupt,
   kStopOnWarning,
   kVcd,
+  kHold,
+  kInterruptEvery,
+  kExpectOutput,
+  kExpect,
+  kStats,
+  kClock,
   kHelp,
   kVersion,
 };
@@ -70,6 +86,12 @@ constexpr option kOptions[] = {
     {"stop-on-warning", no_argument, nullptr, kStopOnWarning},
     {"trace", required_argument, nullptr, 't'},
     {"vcd", required_argument, nullptr, kVcd},
+    {"hold", required_argument, nullptr, kHold},
+    {"interrupt-every", required_argument, nullptr, kInterruptEvery},
+    {"expect-output", required_argument, nullptr, kExpectOutput},
+    {"expect", required_argument, nullptr, kExpect},
+    {"stats", no_argument, nullptr, kStats},
+    {"clock", required_argument, nullptr, kClock},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -145,7 +167,50 @@ void setOnce(std::optional<T>& slot, T value, int code) {
 struct Reading {
   RunOptions options;
   std::optional<std::uint64_t> maxSteps;
+  std::optional<std::uint64_t> interruptEvery;
+  std::optional<std::string> clockText;
 };
+
+PortValueList heldValue(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) refuse(nuvra::joined(optionAndValue(kHold, text), ": PORT=V expected"));
+  const std::string_view port = text.substr(0, equals);
+  const std::string_view value = text.substr(equals + 1);
+  PortValueList held;
+  if (const auto digits = twoHexDigits(port))
+    held.port = *digits;
+  else
+    refuse(nuvra::joined(optionAndValue(kHold, text), ": port '", port, "' is not two hex digits"));
+  if (const auto digits = twoHexDigits(value))
+    held.values.push_back(*digits);
+  else
+    refuse(nuvra::joined(optionAndValue(kHold, text), ": value '", value, "' is not two hex digits"));
+  return held;
+}
+
+// A decimal number above 0 with an optional fraction ("12", "0.032768"); the number of MHz.
+double megahertz(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digitsOnly = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction) ||
+      (point != std::string_view::npos && fraction.empty()))
+    refuse(nuvra::joined(optionAndValue(kClock, text), ": not a decimal number of MHz"));
+  const double value = std::strtod(std::string(text).c_str(), nullptr);
+  if (!(value > 0) || !std::isfinite(value)) refuse(nuvra::joined(optionAndValue(kClock, text), ": must be above 0"));
+  return value;
+}
+
+// A port or a name that an option takes at most once.
+template <class T, class Same>
+void addOnce(std::vector<T>& list, T item, Same same, const std::string& twice) {
+  for (const T& earlier : list)
+    if (same(earlier, item)) refuse(twice);
+  list.push_back(std::move(item));
+}
 
 void takeOption(int code, std::string_view value, Reading& reading) {
   RunOptions& options = reading.options;
@@ -189,11 +254,49 @@ void takeOption(int code, std::string_view value, Reading& reading) {
     case kVcd:
       setOnce(options.vcdName, std::string(value), code);
       return;
+    case kHold: {
+      PortValueList held = heldValue(value);
+      const std::string twice = nuvra::joined("--hold given twice for port ", std::string_view(held.port.data(), 2));
+      addOnce(
+          options.holds, std::move(held), [](const auto& a, const auto& b) { return a.port == b.port; }, twice);
+      return;
+    }
+    case kInterruptEvery: {
+      const std::uint64_t every = decimalNumber(code, value);
+      if (every == 0) refuse(nuvra::joined(optionAndValue(code, value), ": must be at least 1"));
+      setOnce(reading.interruptEvery, every, code);
+      return;
+    }
+    case kExpectOutput: {
+      OutputExpectation expectation = parseExpectOutput(value);
+      const std::string twice =
+          nuvra::joined("--expect-output given twice for port ", std::string_view(expectation.port.data(), 2));
+      addOnce(
+          options.expectedOutputs, std::move(expectation),
+          [](const auto& a, const auto& b) { return a.port == b.port; }, twice);
+      return;
+    }
+    case kExpect: {
+      StateExpectation expectation = parseExpect(value);
+      const std::string twice = nuvra::joined("--expect given twice for ", expectation.name);
+      addOnce(
+          options.expectedState, std::move(expectation), [](const auto& a, const auto& b) { return a.sameItem(b); },
+          twice);
+      return;
+    }
+    case kStats:
+      options.stats = true;
+      return;
+    case kClock:
+      options.clockMHz = megahertz(value);
+      setOnce(reading.clockText, std::string(value), code);
+      return;
   }
 }
 
 void checkTogether(const RunOptions& options) {
   if (options.logName && options.noLog) refuse("--log and --no-log cannot go together");
+  if (options.clockText && !options.stats) refuse("--clock needs --stats, which prints the time");
   if (options.traceName == "-" && options.vcdName == "-")
     refuse("--trace - and --vcd - cannot both write to standard output");
 }
@@ -224,6 +327,8 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
   command.options = std::move(reading.options);
   RunOptions& options = command.options;
   if (reading.maxSteps) options.maxSteps = *reading.maxSteps;
+  if (reading.interruptEvery) options.interruptEvery = *reading.interruptEvery;
+  options.clockText = std::move(reading.clockText);
   std::sort(options.interrupts.begin(), options.interrupts.end());
   options.interrupts.erase(std::unique(options.interrupts.begin(), options.interrupts.end()), options.interrupts.end());
   checkTogether(options);

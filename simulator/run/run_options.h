@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "simulator/run/expectations.h"
 #include "simulator/run/port_values.h"
 
 namespace nuvrasim {
@@ -39,9 +40,16 @@ struct RunOptions {
   std::optional<OutputWanted> untilOutput;
   std::uint64_t maxSteps = kDefaultMaxSteps;
   std::vector<std::uint64_t> interrupts;  // steps from 1, ascending, each once
+  std::uint64_t interruptEvery = 0;       // --interrupt-every N; 0 for none
+  std::vector<PortValueList> holds;       // --hold PORT=V: one value each, one per port
   bool stopOnWarning = false;
   std::optional<std::string> traceName;  // "-" for standard output
   std::optional<std::string> vcdName;
+  std::vector<OutputExpectation> expectedOutputs;  // one per port
+  std::vector<StateExpectation> expectedState;     // one per register or flag
+  bool stats = false;
+  std::optional<std::string> clockText;  // --clock MHZ as typed
+  double clockMHz = 0;
 };
 
 struct Command {

@@ -14,6 +14,7 @@
 
 #include "processor/listing_symbols.h"
 #include "simulator/run/collected_output.h"
+#include "simulator/run/expectations.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/run_loop.h"
 #include "simulator/run/vcd_writer.h"
@@ -98,6 +99,26 @@ class StepOutput {
   VcdWriter* vcd_;
   const nuvra::ProgramSymbols* symbols_;
   DiagnosticWriter diagnostics_;
+};
+
+// Another output with the run's OUTPUTs also handed to the expectations on their ports.
+template <class Inner>
+class CheckedOutput {
+ public:
+  static constexpr bool kEveryStep = Inner::kEveryStep;
+  CheckedOutput(Inner& inner, OutputChecks& checks) : inner_(inner), checks_(checks) {}
+
+  template <class Machine>
+  void step(const Machine& machine, const StepFacts& facts) {
+    if (facts.port.direction == PortDirection::Out) checks_.record(facts.step, facts.port.port, facts.port.value);
+    inner_.step(machine, facts);
+  }
+  void warning(std::uint64_t step, std::string_view text) { inner_.warning(step, text); }
+  void finish() { inner_.finish(); }
+
+ private:
+  Inner& inner_;
+  OutputChecks& checks_;
 };
 
 }  // namespace nuvrasim

@@ -91,10 +91,11 @@ struct InMemory {
 };
 
 // The whole program as main runs it: failures are reported, and the status is returned.
-inline InMemory runProgramInMemory(const std::string& source, const std::vector<std::string>& arguments = {"prog"}) {
+inline InMemory runProgramInMemory(const std::string& source, const std::vector<std::string>& arguments = {"prog"},
+                                   bool withTemplate = true) {
   InMemory run;
   run.platform.files["prog.nvx"] = source;
-  run.platform.files["nuvrasm.dat"] = shippedTemplate();
+  if (withTemplate) run.platform.files["nuvrasm.dat"] = shippedTemplate();
   try {
     run.status = nuvrasm::runAssembler(arguments, *run.assembly, run.platform);
   } catch (const nuvrasm::FatalError& failure) {

@@ -40,16 +40,21 @@ TEST(Driver, WithoutANameShowsTheUsage) {
 }
 
 const std::string kHelp = lines({
-    "Usage: nuvrasm FILE[.nvx]",
+    "Usage: nuvrasm [OPTION]... [--] FILE[.nvx]",
     "       nuvrasm --help | --version",
     "",
     "Assemble the NVX source FILE.nvx for the NUVRA processor into format.nvx,",
     "FILE.log and the ROM images FILE.coe, FILE.hex and FILE.edn, written into",
     "the current directory.",
     "",
-    "  --help     print this text and exit",
-    "  --version  print the version line and exit",
+    "  -q, --quiet    print nothing on standard output; errors, warnings, the",
+    "                 files and the exit status stay as they are",
+    "      --mem      also write FILE.mem, the program memory one word a line,",
+    "                 as Verilog's $readmemh reads it",
+    "      --help     print this text and exit",
+    "      --version  print the version line and exit",
     "",
+    "Options come before FILE; a FILE that begins with '-' follows '--'.",
     "The language, the files and the messages: man nuvrasm",
 });
 
@@ -61,6 +66,8 @@ TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
       {{"--help"}, kHelp},
       {{"  --help"}, kHelp},
       {{"--version"}, lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00"})},
+      {{"-q", "--mem", "--help", "prog"}, kHelp},
+      {{"--nonsense", "--version", "--help"}, lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00"})},
   };
   for (const auto& c : cases) {
     MemoryPlatform platform;
@@ -73,15 +80,72 @@ TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
   }
 }
 
-TEST(Driver, AnyOtherTailBeginningWithDashesIsASourceName) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--HELP"}, {"--help", "x"}, {"--help "}, {"-h"}, {"--version=1"}, {"--", "--help"}}) {
+TEST(Driver, AfterTheEndOfOptionsASourceNameMayBeginWithDashes) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--", "--HELP"}, "--help.nvx"}, {{"--", "--help", "x"}, "--help x.nvx"},
+      {{"--", "-h"}, "-h.nvx"},         {{"-q", "--", "--version"}, "--version.nvx"},
+      {{"prog", "-q"}, "prog -q.nvx"},
+  };
+  for (const auto& [arguments, sourceName] : cases) {
     MemoryPlatform platform;
     Assembly assembly;
-    EXPECT_THROW(runAssembler(arguments, assembly, platform), FatalError) << arguments.front();
-    EXPECT_EQ(assembly.sourceName, nuvra::lowerCased(nuvra::commandTail(arguments)) + ".nvx");
-    EXPECT_TRUE(platform.console.starts_with(kBannerLines)) << arguments.front();
+    EXPECT_THROW(runAssembler(arguments, assembly, platform), FatalError) << sourceName;
+    EXPECT_EQ(assembly.sourceName, sourceName);
   }
+}
+
+TEST(Driver, AnUnknownOptionOrOneWithAValueIsAUsageErrorThatWritesNothing) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--HELP", "prog"}, "--HELP"}, {{"-h", "prog"}, "-h"},     {{"--version=1"}, "--version=1"},
+      {{"--qui", "prog"}, "--qui"},   {{"-qq", "prog"}, "-qq"},   {{"--mem=x", "prog"}, "--mem=x"},
+      {{"-m", "prog"}, "-m"},         {{"-q", "-", "prog"}, "-"}, {{"--quiet", "--memory", "prog"}, "--memory"},
+  };
+  for (const auto& [arguments, text] : cases) {
+    const auto run = runProgramInMemory("RETURN\n", arguments);
+    EXPECT_EQ(run.status, 2) << text;
+    EXPECT_EQ(run.platform.console, "") << text;
+    EXPECT_EQ(run.platform.diagnostics,
+              "nuvrasm: unknown option '" + text + "'\nTry 'nuvrasm --help' for more information.\n");
+    EXPECT_EQ(run.platform.files.size(), 2u) << text;  // the source and the template only
+  }
+}
+
+// A quiet run differs from the same run without -q only in its empty console.
+TEST(Driver, AQuietRunKeepsItsDiagnosticsFilesAndStatus) {
+  const struct {
+    const char* what;
+    std::string source;
+    bool withTemplate;
+  } cases[] = {
+      {"clean", "start: LOAD s0, 01\nJUMP start\n", true},
+      {"warning", "start: LOAD s0, 01\nstart: JUMP start\n", true},
+      {"source error", "LOAD s0\nJUMP nowhere\n", true},
+      {"failure block", "RETURN\n", false},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& quiet :
+         std::vector<std::vector<std::string>>{{"-q", "prog"}, {"--quiet", "prog"}}) {
+      const auto loud = runProgramInMemory(c.source, {"prog"}, c.withTemplate);
+      const auto silent = runProgramInMemory(c.source, quiet, c.withTemplate);
+      EXPECT_NE(loud.platform.console, "") << c.what;
+      EXPECT_EQ(silent.platform.console, "") << c.what;
+      EXPECT_EQ(silent.status, loud.status) << c.what;
+      EXPECT_EQ(silent.platform.diagnostics, loud.platform.diagnostics) << c.what;
+      EXPECT_EQ(silent.platform.files, loud.platform.files) << c.what;
+    }
+  }
+}
+
+TEST(Driver, MemAddsTheMemoryImageWithoutAConsoleLine) {
+  const std::string source = "start: LOAD s0, 01\nJUMP start\n";
+  const auto plain = runProgramInMemory(source, {"prog"});
+  const auto withMem = runProgramInMemory(source, {"--mem", "prog"});
+  EXPECT_EQ(withMem.status, 0);
+  EXPECT_EQ(withMem.platform.console, plain.platform.console);
+  EXPECT_FALSE(plain.platform.files.contains("prog.mem"));
+  ASSERT_TRUE(withMem.platform.files.contains("prog.mem"));
+  EXPECT_TRUE(withMem.platform.files.at("prog.mem").ends_with("0000\n"));
+  EXPECT_EQ(withMem.platform.files.size(), plain.platform.files.size() + 1);
 }
 
 struct NameCase {

@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         // No hint where none is sure.
         SourceCase{"no_keyword_near", "NOP\n", at({"1: " + kUnknown})},
         SourceCase{"several_keywords_as_near", "SL2 s0\n", at({"1: " + kUnknown})},
+        SourceCase{"word_as_long_as_a_line", "LAOD s0, 05\n" + std::string(nuvra::kLineBound, 'L') + "\nLAOD s1, 05\n",
+                   at({"1: " + kUnknown, "1: note: did you mean 'LOAD'?", "2: " + kUnknown, "3: " + kUnknown,
+                       "3: note: did you mean 'LOAD'?"})},
         SourceCase{"label_typo", "loop: RETURN\nJUMP lop\n", at({"2: " + undeclared("lop")})},
         SourceCase{"name_of_hex_letters", "LOAD s0, abc\n", at({"1: " + undeclared("abc")})},
         SourceCase{"two_spellings_declared", "Loop: RETURN\nLOOP: RETURN\nJUMP loop\n",

@@ -28,10 +28,16 @@ struct DemoDirectory {
     dir.write("demo.nvx", fixture("demo/demo.nvx"));
     if (withTemplate) dir.write("nuvrasm.dat", shippedTemplate());
   }
-  nuvra_test::RunResult run() {
+  nuvra_test::RunResult run(const std::vector<std::string>& arguments = {"demo"}) {
     nuvra_test::RunOptions options;
     options.workingDirectory = dir.path();
-    return nuvra_test::runProgram(NUVRASM_BINARY, {"demo"}, options);
+    return nuvra_test::runProgram(NUVRASM_BINARY, arguments, options);
+  }
+  // The command line under /bin/sh, for redirections.
+  nuvra_test::RunResult runShell(const std::string& command) {
+    nuvra_test::RunOptions options;
+    options.workingDirectory = dir.path();
+    return nuvra_test::runProgram("/bin/sh", {"-c", std::string(NUVRASM_BINARY) + " " + command}, options);
   }
 };
 
@@ -62,6 +68,49 @@ TEST(OutputFilesEndToEnd, WorkedExampleGivesAllFiveFilesAndTheConsoleByteForByte
   EXPECT_EQ(result.exitStatus, 0);
   for (const char* name : kEarlierFiles) EXPECT_EQ(demo.dir.read(name), fixture(std::string("demo/") + name)) << name;
   EXPECT_EQ(demo.dir.read("demo.edn"), expectedDemoEdn());
+}
+
+TEST(OutputFilesEndToEnd, OptionsChangeOnlyWhatTheyAskFor) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+    bool memoryImage;
+  } cases[] = {
+      {{"-q", "demo"}, "", false},
+      {{"--quiet", "--mem", "demo"}, "", true},
+      {{"--mem", "--", "demo"}, fixture("demo/console.txt"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    DemoDirectory demo;
+    const nuvra_test::RunResult result = demo.run(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitStatus, 0);
+    for (const char* name : kEarlierFiles) EXPECT_EQ(demo.dir.read(name), fixture(std::string("demo/") + name)) << name;
+    EXPECT_EQ(demo.dir.read("demo.edn"), expectedDemoEdn());
+    EXPECT_EQ(demo.dir.exists("demo.mem"), c.memoryImage);
+    if (c.memoryImage) {
+      EXPECT_EQ(demo.dir.read("demo.mem").size(), 256u * 5);
+    }
+  }
+}
+
+TEST(OutputFilesEndToEnd, AQuietRunStillWritesAFileThatIsItsStandardOutput) {
+  DemoDirectory demo;
+  const nuvra_test::RunResult result = demo.runShell("-q demo > demo.log");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(demo.dir.read("demo.log"), fixture("demo/demo.log"));
+}
+
+TEST(OutputFilesEndToEnd, ARefusedOptionWritesNoFile) {
+  DemoDirectory demo;
+  const nuvra_test::RunResult result = demo.run({"-q", "--mem", "--memory", "demo"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "nuvrasm: unknown option '--memory'\nTry 'nuvrasm --help' for more information.\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  for (const char* name : {"format.nvx", "demo.log", "demo.coe", "demo.hex", "demo.edn", "demo.mem"})
+    EXPECT_FALSE(demo.dir.exists(name)) << name;
 }
 
 TEST(OutputFilesEndToEnd, MissingTemplateLeavesTheFourEarlierFilesAndNoEdn) {

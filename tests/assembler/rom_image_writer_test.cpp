@@ -124,5 +124,46 @@ TEST(RomImages, CreateAndWriteFailuresAreThrownWithTheirCode) {
   }
 }
 
+// The words of the worked example's .coe, in address order.
+std::vector<std::string> goldenCoeWords() {
+  std::vector<std::string> words;
+  const std::vector<std::string> lines = linesOf(fixture("demo/demo.coe"));
+  for (std::size_t i = 6; i < lines.size(); ++i)
+    for (std::size_t at = 0; at < lines[i].size(); at += 6) words.push_back(lines[i].substr(at, 4));
+  return words;
+}
+
+TEST(RomImages, TheMemoryImageHoldsTheWordsOfTheCoeOneALineWithALineFeed) {
+  std::string expected;
+  for (const std::string& word : goldenCoeWords()) expected += word + "\n";
+  ASSERT_EQ(expected.size(), 256u * 5);
+  auto assembly = demoAssembly();
+  assembly->memoryImage = true;
+  MemoryPlatform platform;
+  writeAssemblyLog(*assembly, platform);
+  writeRomImages(*assembly, platform);
+  EXPECT_EQ(platform.files.at("demo.mem"), expected);
+  EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
+  EXPECT_EQ(platform.console, "");
+
+  assembly->memoryImage = false;
+  MemoryPlatform without;
+  writeRomImages(*assembly, without);
+  EXPECT_FALSE(without.files.contains("demo.mem"));
+}
+
+TEST(RomImages, TheMemoryImageFollowsTheClosedHexAndFailsAsTheOthersDo) {
+  for (auto plant : {&MemoryPlatform::createFailures, &MemoryPlatform::writeFailures, &MemoryPlatform::closeFailures}) {
+    auto assembly = demoAssembly();
+    assembly->memoryImage = true;
+    MemoryPlatform platform;
+    writeAssemblyLog(*assembly, platform);
+    (platform.*plant)["demo.mem"] = 61;
+    EXPECT_EQ(nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); }).code(), 61);
+    EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
+    EXPECT_FALSE(platform.files.contains("demo.mem"));
+  }
+}
+
 }  // namespace
 }  // namespace nuvrasm

@@ -64,17 +64,29 @@ expect nuvrasm '' a.nvx B.NVX 'two words.nvx' 'sub dir' src demo.nvx.d
 expect nuvrasm 'a' a.nvx
 expect nuvrasm 'src/' src/echo.nvx
 expect nuvrasm 'su' 'sub dir'
-expect nuvrasm '--' --help --version
+expect nuvrasm '--' --quiet --mem --help --version
+expect nuvrasm '-' -q --quiet --mem --help --version
 expect nuvrasm '--v' --version
+expect_after nuvrasm -q '--m' --mem
+expect_after nuvrasm -q 'a' a.nvx
+expect_after nuvrasm -- '-' 
+expect_after nuvrasm a.nvx '-'
 expect nuvradbg '' a.coe C.COE 'sub dir' src demo.nvx.d
 expect nuvradbg 'src/e' src/echo.coe
 expect nuvradbg 'n'
 expect nuvradbg '--h' --help
+expect nuvradbg '--' --break --symbols --help --version
+expect_after nuvradbg --break ''
+expect_after nuvradbg --symbols '--b' --break
+expect_after nuvradbg --symbols 'src/e' src/echo.coe
 expect nuvrasim '' a.coe C.COE 'sub dir' src demo.nvx.d
 expect nuvrasim '--u' --until-output
-expect nuvrasim '--in' --input --inputs --interrupt
-expect nuvrasim '-' --log --no-log -i --input --inputs -b --break --until-output -n --max-steps --interrupt \
-  --stop-on-warning -t --trace --vcd --help --version
+expect nuvrasim '--in' --input --inputs --interrupt --interrupt-every
+expect nuvrasim '--ex' --expect-output --expect
+expect nuvrasim '-' --log --no-log -i --input --inputs --hold -b --break --until-output -n --max-steps --interrupt \
+  --interrupt-every --stop-on-warning --expect-output --expect -t --trace --vcd --stats --clock --help --version
+expect_after nuvrasim --expect ''
+expect_after nuvrasim --clock 'a'
 expect_after nuvrasim --log '' a.log 'sub dir' src demo.nvx.d
 expect_after nuvrasim --vcd 'n' notes.txt
 expect_after nuvrasim -b ''

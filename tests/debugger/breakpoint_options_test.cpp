@@ -1,4 +1,4 @@
-// The debugger's --break and --symbols from the command line: which tails hold them, what the
+// The debugger's --break and --symbols from the command line: where they stand, what the
 // listing must be, and the whole dialogue of a run that stops at a breakpoint.
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/line_bound.h"
 #include "debugger/app/debugger_options.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
@@ -18,30 +19,28 @@ namespace {
 
 using namespace nuvra_test::dbg;
 
-TEST(DebuggerOptions, ReadOnlyWhereTheTailBeginsWithAnOptionAndMoreWords) {
+TEST(DebuggerOptions, StandBeforeTheNameOnly) {
   struct Case {
-    std::string tail;
+    std::vector<std::string> arguments;
     std::vector<std::string> breaks;
     bool symbols;
     std::string nameTail;
   };
   for (const Case& c : std::vector<Case>{
-           {"prog", {}, false, "prog"},
-           {"--break 05 prog", {"05"}, false, "prog"},
-           {"--symbols prog", {}, true, "prog"},
-           {"--break loop --symbols --break 1f my prog", {"loop", "1f"}, true, "my prog"},
-           {"--break 05", {"05"}, false, ""},
-           {"prog --break 05", {}, false, "prog --break 05"},
-           {"--break", {}, false, "--break"},
-           {"--symbols", {}, false, "--symbols"},
-           {"--symbols ", {}, false, "--symbols "},
-           {"--breakpoint 05 prog", {}, false, "--breakpoint 05 prog"},
-           {"--help", {}, false, "--help"},
+           {{"prog"}, {}, false, "prog"},
+           {{"--break", "05", "prog"}, {"05"}, false, "prog"},
+           {{"--symbols", "prog"}, {}, true, "prog"},
+           {{"--break", "loop", "--symbols", "--break=1f", "my", "prog"}, {"loop", "1f"}, true, "my prog"},
+           {{"--break", "05"}, {"05"}, false, ""},
+           {{"prog", "--break", "05"}, {}, false, "prog --break 05"},
+           {{"--symbols", "--", "--break"}, {}, true, "--break"},
        }) {
-    const DebuggerOptions options = readDebuggerOptions(c.tail);
-    EXPECT_EQ(options.breaks, c.breaks) << c.tail;
-    EXPECT_EQ(options.symbols, c.symbols) << c.tail;
-    EXPECT_EQ(options.nameTail, c.nameTail) << c.tail;
+    const DebuggerOptions options = readDebuggerOptions(c.arguments);
+    const std::string shown = testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.breaks, c.breaks) << shown;
+    EXPECT_EQ(options.symbols, c.symbols) << shown;
+    EXPECT_EQ(options.nameTail, c.nameTail) << shown;
+    EXPECT_FALSE(options.refused) << shown;
   }
 }
 
@@ -58,6 +57,43 @@ Outcome run(ScriptedPlatform& platform, const std::vector<std::string>& argument
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
     return {exit_status::kFailure, platform.console(), platform.diagnostics()};
+  }
+}
+
+TEST(DebuggerOptions, AnUnknownOptionOrAMissingValueEndsTheRunBeforeTheBanner) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string text;
+  } cases[] = {
+      {{"--brake", "05", "prog"}, "--brake"},
+      {{"--break"}, "--break"},
+      {{"--symbols=yes", "prog"}, "--symbols=yes"},
+      {{"--sym", "prog"}, "--sym"},
+      {{"-b", "05", "prog"}, "-b"},
+      {{"--symbols", "-x", "prog"}, "-x"},
+  };
+  for (const auto& c : cases) {
+    ScriptedPlatform platform;
+    platform.addFile("prog.coe", coeFile(allWords("0000"), "prog"));
+    const Outcome outcome = run(platform, c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.text;
+    EXPECT_EQ(outcome.console, "") << c.text;
+    EXPECT_EQ(outcome.diagnostics,
+              "nuvradbg: unknown option '" + c.text + "'\nTry 'nuvradbg --help' for more information.\n");
+  }
+}
+
+TEST(DebuggerOptions, HelpAndVersionAmongTheOptionsAreAnsweredAlone) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--break", "05", "--help", "prog"}, {"--nonsense", "--help"}, {"--version", "--help"}}) {
+    ScriptedPlatform platform;
+    const Outcome outcome = run(platform, arguments);
+    EXPECT_EQ(outcome.status, 0);
+    const bool help = arguments[0] != "--version";
+    EXPECT_TRUE(outcome.console.starts_with(help ? "Usage: nuvradbg [--break LOC]... [--symbols] [--] FILE[.coe]\n"
+                                                 : "NUVRADBG - Debugger for the NUVRA processor - version 1.00\n"))
+        << outcome.console;
+    EXPECT_EQ(outcome.diagnostics, "");
   }
 }
 
@@ -118,6 +154,7 @@ TEST(DebuggerOptions, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeThe
             counterWords(),
             "nuvradbg: --break 'Next': prog.log has no label 'Next'"},
            {{"--break", "05"}, true, counterWords(), "nuvradbg: a program file is needed after --break and --symbols"},
+           {{"--symbols"}, true, counterWords(), "nuvradbg: a program file is needed after --break and --symbols"},
        }) {
     ScriptedPlatform platform;
     platform.addFile("prog.coe", coeFile(c.words, "prog"));
@@ -126,6 +163,41 @@ TEST(DebuggerOptions, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeThe
     EXPECT_EQ(outcome.status, 2) << c.diagnostic;
     EXPECT_EQ(outcome.console, "");
     EXPECT_EQ(outcome.diagnostics, c.diagnostic + "\n");
+  }
+}
+
+// kCounterLog with its line `number` (from 1) replaced.
+std::string counterLogWith(std::size_t number, const std::string& line) {
+  std::string log = kCounterLog;
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) start = log.find('\n', start) + 1;
+  return log.replace(start, log.find('\r', start) - start, line);
+}
+
+TEST(DebuggerOptions, AListingThatCannotBeReadEndsTheRunBeforeTheBannerNamingItsLine) {
+  const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)";
+  struct Case {
+    std::string log;
+    std::string diagnostic;
+  };
+  for (const Case& c : std::vector<Case>{
+           {counterLogWith(7, ""), "nuvradbg: prog.log:7" + notAListingLine},
+           {counterLogWith(8, " "), "nuvradbg: prog.log:8" + notAListingLine},
+           {counterLogWith(8, " 00 "), "nuvradbg: prog.log:8" + notAListingLine},
+           {counterLogWith(17, " "), "nuvradbg: prog.log:17: not a line of the list of constants (value and name)"},
+           {counterLogWith(9, std::string(nuvra::kLineBound + 1, ' ')),
+            "nuvradbg: prog.log: line 9 is longer than 1048576 bytes"},
+       }) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--symbols", "prog"}, {"--break", "01", "prog"}}) {
+      ScriptedPlatform platform;
+      platform.addFile("prog.coe", coeFile(counterWords(), "prog"));
+      platform.addFile("prog.log", c.log);
+      const Outcome outcome = run(platform, arguments);
+      EXPECT_EQ(outcome.status, 2) << c.diagnostic;
+      EXPECT_EQ(outcome.console, "") << c.diagnostic;
+      EXPECT_EQ(outcome.diagnostics, c.diagnostic + "\n");
+    }
   }
 }
 

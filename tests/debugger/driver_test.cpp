@@ -44,8 +44,7 @@ TEST(Driver, WithoutAFileNamePrintsUsageOnlyAndEndsWithStatus2) {
 }
 
 const std::string kHelp = lines({
-    "Usage: nuvradbg FILE[.coe]",
-    "       nuvradbg [--break LOC]... [--symbols] FILE[.coe]",
+    "Usage: nuvradbg [--break LOC]... [--symbols] [--] FILE[.coe]",
     "       nuvradbg --help | --version",
     "",
     "Load the program ROM image FILE.coe written by nuvrasm and execute it one",
@@ -60,6 +59,7 @@ const std::string kHelp = lines({
     "  --help       print this text and exit",
     "  --version    print the version line and exit",
     "",
+    "Options come before FILE; a FILE that begins with '-' follows '--'.",
     "The keys, the display and scripted sessions: man nuvradbg",
 });
 
@@ -81,11 +81,11 @@ TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
   }
 }
 
-TEST(Driver, AnyOtherTailBeginningWithDashesIsAFileName) {
+TEST(Driver, AfterTheEndOfOptionsANameMayBeginWithDashes) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--Version"}, "--version.coe"}, {{"--help", "x"}, "--help x.coe"},
-      {{"--help "}, "--help .coe"},     {{"-h"}, "-h.coe"},
-      {{"--help.coe"}, "--help.coe"},
+      {{"--", "--Version"}, "--version.coe"}, {{"--", "--help", "x"}, "--help x.coe"},
+      {{"--", "--help "}, "--help .coe"},     {{"--", "-h"}, "-h.coe"},
+      {{"--", "--help"}, "--help.coe"},
   };
   for (const auto& [arguments, name] : cases) {
     ScriptedPlatform platform;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kMakefile =
     "prog.coe: prog.nvx nuvrasm.dat\n"
-    "\tnuvrasm prog\n";
+    "\tnuvrasm -q prog\n";
 
 class MakeRule : public testing::Test {
  protected:
@@ -52,7 +52,7 @@ TEST_F(MakeRule, AGoodSourceIsAssembledOnceThenUpToDate) {
   dir_.write("prog.nvx", "LOAD s0, 05\nloop: JUMP loop\n");
   const RunResult first = make();
   EXPECT_EQ(first.exitStatus, 0) << first.err;
-  EXPECT_NE(first.out.find("NUVRASM complete."), std::string::npos);
+  EXPECT_EQ(first.out, "nuvrasm -q prog\n");  // make's echo of the rule, and nothing from the quiet run
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "prog.coe"));
   const RunResult second = make();
   EXPECT_EQ(second.exitStatus, 0);

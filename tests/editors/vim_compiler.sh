@@ -55,6 +55,11 @@ expect_entries ":make on three errors" "three.nvx|2|E|1|Could not determine inst
 three.nvx|3|E|1|Label: my label contains illegal characters. Valid caharcters are 'a' to 'z', 'A' to 'Z', '0' to '9', and underscore. Labels are case sensitive and must not contain spaces.
 three.nvx|4|E|1|Label 'nowhere' used in Operand has not been declared. Check label characters (labels are case sensitive). CONSTANT directives must occur before label is used."
 
+# A file whose name begins with "-" is still the file, not an option.
+printf '%s\n' 'JUMP nowhere' >"$work/-dash.nvx"
+quickfix_of prog.nvx 'edit -dash.nvx | compiler nuvrasm | silent make!' /bin/sh
+expect_entries ":make on a name beginning with -" "-dash.nvx|1|E|1|Label 'nowhere' used in Operand has not been declared. Check label characters (labels are case sensitive). CONSTANT directives must occur before label is used."
+
 # :make ran in Vim's directory: the console went nowhere, the files are not written (an error).
 [ ! -e "$work/prog.log" ] || { echo "FAIL: a failing run wrote prog.log"; failures=$((failures + 1)); }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every example program as an HDL user takes it: assembled by nuvrasm, its .hex turned into a
-# $readmemh file by srec_cat exactly as the README says, loaded by examples/program_rom.v under
+# Every example program as an HDL user takes it: assembled quietly by nuvrasm with its $readmemh
+# file (--mem) exactly as the README says, loaded by hdl/program_rom.v under
 # Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe. So
 # must the words of the .edn's INIT_00 to INIT_0F strings (sixteen words each, the highest
 # address first), and a reader of byte-oriented Intel HEX must refuse the word-oriented .hex.
@@ -9,7 +9,7 @@ set -euo pipefail
 nuvrasm=$1 source_dir=$2 work=$3
 
 . "$(dirname "$0")/rom_words.sh"
-require_tools "srecord, iverilog" srec_cat iverilog vvp
+require_tools "iverilog" iverilog vvp
 
 # The words of the INIT strings of an .edn file, one per line, in address order.
 edn_words() {
@@ -41,14 +41,13 @@ edn_structure() {
 
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/hdl/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
 checked=0
 for source in "$source_dir"/examples/*.nvx; do
   name=$(basename "$source" .nvx)
   cp "$source" .
-  "$nuvrasm" "$name" >"$name.console" || { echo "nuvrasm $name failed:"; cat "$name.console"; exit 1; }
-
-  srec_cat "$name.hex" -Intel_HeX_16 -o "$name.mem" -VMem 16
+  "$nuvrasm" -q --mem "$name" >"$name.console" || { echo "nuvrasm -q --mem $name failed"; exit 1; }
+  [ ! -s "$name.console" ] || { echo "nuvrasm -q $name printed:"; cat "$name.console"; exit 1; }
   iverilog -o "$name.tb" -P program_rom_tb.MEM_FILE="\"$name.mem\"" program_rom_tb.v program_rom.v
   vvp -n "$name.tb" | tr a-f A-F >"$name.simulated"
 

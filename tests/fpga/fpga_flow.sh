@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An example program on an FPGA with Debian's open tools, as the README walks it: assembled by
-# nuvrasm, its .hex turned into a $readmemh file by srec_cat, examples/program_rom.v mapped onto
+# nuvrasm with its $readmemh file (--mem), hdl/program_rom.v mapped onto
 # block RAM by yosys (one SB_RAM40_4K on iCE40, one DP16KD on ECP5, and no other cell), and the
 # board design examples/fpga/rom_leds.v placed and routed for the iCE40-HX8K breakout board by
 # nextpnr-ice40 and packed into a bitstream by icepack. The design is then built once more with
@@ -12,10 +12,10 @@ set -euo pipefail
 nuvrasm=$1 source_dir=$2 work=$3
 
 . "$source_dir/tests/examples/rom_words.sh"
-for tool in nuvrasm:"$nuvrasm" srec_cat:srec_cat yosys:yosys nextpnr-ice40:nextpnr-ice40 icepack:icepack \
+for tool in nuvrasm:"$nuvrasm" yosys:yosys nextpnr-ice40:nextpnr-ice40 icepack:icepack \
   iceunpack:iceunpack icebox_vlog:icebox_vlog iverilog:iverilog vvp:vvp; do
   if ! command -v "${tool#*:}" >/dev/null; then
-    echo "SKIPPED: ${tool%%:*} is not installed (Debian: yosys, nextpnr-ice40, fpga-icestorm, iverilog, srecord)"
+    echo "SKIPPED: ${tool%%:*} is not installed (Debian: yosys, nextpnr-ice40, fpga-icestorm, iverilog)"
     exit 77
   fi
 done
@@ -28,14 +28,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The interrupt example: its last word, at FF, shows that the whole ROM is there.
 cp "$source_dir/examples/interrupt.nvx" prog.nvx
-cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/fpga/rom_leds.v" \
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/hdl/program_rom.v" "$source_dir/examples/fpga/rom_leds.v" \
   "$source_dir/examples/fpga/ice40_hx8k_breakout.pcf" .
-"$nuvrasm" prog >prog.console || fail "nuvrasm prog: $(cat prog.console)"
+"$nuvrasm" --mem prog >prog.console || fail "nuvrasm --mem prog: $(cat prog.console)"
 expected_rom prog.coe expected.txt
 [ "$(tail -n 1 expected.txt)" != "FF 0000" ] || fail "the example has no word at FF"
 
 # The README's commands.
-srec_cat prog.hex -Intel_HeX_16 -o prog.mem -VMem 16
 yosys -q -p 'synth_ice40 -top rom_leds -json rom_leds.json' program_rom.v rom_leds.v
 nextpnr-ice40 --hx8k --package ct256 --pcf ice40_hx8k_breakout.pcf --json rom_leds.json --asc rom_leds.asc \
   2>nextpnr.log || fail "nextpnr-ice40: $(tail -n 20 nextpnr.log)"

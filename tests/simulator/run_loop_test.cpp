@@ -19,6 +19,8 @@ struct FakeWord {
   ByteText outputValue{'0', '0'};
   bool stackRollsOver = false;
   bool stackRollsUnder = false;
+  bool enablesInterrupts = false;
+  bool cannotRun = false;  // a word with a bad register digit
 };
 
 class FakeMachine {
@@ -26,18 +28,22 @@ class FakeMachine {
   std::array<FakeWord, 256> program{};
   bool interruptsEnabled = false;
   std::vector<int> pushed;                // what forced interrupts pushed
+  int forced = 0;                         // interrupts asked for, taken or not
   std::vector<std::string> inputsStored;  // values INPUT was given
 
   int address() const { return current_; }
   PortStep execute() {
     const FakeWord& word = program[current_];
+    if (word.cannotRun) throw nuvra::FatalError::outOfLimits();
     next_ = word.next < 0 ? current_ + 1 : word.next;
+    if (word.enablesInterrupts) interruptsEnabled = true;
     if (word.port == PortDirection::In) return {PortDirection::In, word.portNumber, {}};
     if (word.port == PortDirection::Out) return {PortDirection::Out, word.portNumber, word.outputValue};
     return {};
   }
   void completeInput(const PortStep&, ByteText value) { inputsStored.emplace_back(value.data(), 2); }
   bool forceInterrupt() {
+    ++forced;
     if (!interruptsEnabled) return false;
     pushed.push_back(next_);
     next_ = 0xFF;
@@ -192,6 +198,73 @@ TEST(RunLoop, AForcedInterruptActsAfterItsStepAndMarksTheNextOne) {
   EXPECT_EQ(r.events, (Events{"1 at 00", "2 at 01", "3 at FF after interrupt", "4 at 20", "5 at 21"}));
   EXPECT_EQ(machine.pushed, (std::vector<int>{0x02}));
   expectEnd(r.end, StopReason::StepLimit, 5, 0x22);
+}
+
+TEST(RunLoop, AnInterruptAfterEveryNthStepJoinsTheListedOnesAndCountsOnceItsStepRan) {
+  const struct {
+    std::uint64_t maxSteps;
+    std::vector<std::uint64_t> listed;
+    Events events;
+    int forced;
+    std::uint64_t taken;  // whose step at FF ran
+  } cases[] = {
+      {10,
+       {},
+       {"1 at 00", "2 at 01", "3 at 02", "4 at FF after interrupt", "5 at 00", "6 at 01", "7 at FF after interrupt",
+        "8 at 00", "9 at 01", "10 at FF after interrupt"},
+       3,
+       3},
+      // The third interrupt comes after the last step: taken, but its step never ran.
+      {9,
+       {},
+       {"1 at 00", "2 at 01", "3 at 02", "4 at FF after interrupt", "5 at 00", "6 at 01", "7 at FF after interrupt",
+        "8 at 00", "9 at 01"},
+       3,
+       2},
+      // Step 3 is named by both and gets one interrupt.
+      {8,
+       {1, 3},
+       {"1 at 00", "2 at FF after interrupt", "3 at 00", "4 at FF after interrupt", "5 at 00", "6 at 01",
+        "7 at FF after interrupt", "8 at 00"},
+       3,
+       3},
+  };
+  for (const auto& c : cases) {
+    FakeMachine machine;
+    machine.interruptsEnabled = true;
+    machine.program[0xFF].next = 0x00;
+    machine.program[0xFF].enablesInterrupts = true;
+    RunPlan plan = planWith(c.maxSteps);
+    plan.interrupts = c.listed;
+    plan.interruptEvery = 3;
+    const Outcome r = run(machine, plan);
+    EXPECT_EQ(r.events, c.events);
+    EXPECT_EQ(machine.forced, c.forced);
+    EXPECT_EQ(r.end.interruptsTaken, c.taken);
+    EXPECT_EQ(cyclesOf(r.end), 2 * c.maxSteps + c.taken);
+  }
+}
+
+TEST(RunLoop, AWordThatCannotRunEndsTheRunWithTheFailureKeptAndTheStepsBeforeIt) {
+  FakeMachine machine;
+  machine.program[0x03].cannotRun = true;
+  const Outcome r = run(machine, planWith(100));
+  expectEnd(r.end, StopReason::Failed, 3, 0x03);
+  ASSERT_TRUE(r.end.failure);
+  try {
+    std::rethrow_exception(r.end.failure);
+  } catch (const nuvra::FatalError& failure) {
+    EXPECT_EQ(failure.kind(), nuvra::FailureKind::OutOfLimits);
+  }
+}
+
+TEST(RunLoop, TheScheduleOfAPeriodNearTheLargestStepEnds) {
+  RunPlan plan;
+  plan.interruptEvery = kNoStep / 2 + 1;
+  InterruptSchedule schedule(plan);
+  EXPECT_EQ(schedule.next(), kNoStep / 2 + 1);
+  schedule.passed(schedule.next());
+  EXPECT_EQ(schedule.next(), kNoStep);
 }
 
 TEST(RunLoop, ABreakAtFFAfterAForcedInterruptStopsWithTheInterruptTaken) {

@@ -96,6 +96,51 @@ TEST(RunOptions, HelpAndVersionAnswerWhateverElseIsThere) {
   EXPECT_NE(helpText().find("man nuvrasim"), std::string::npos);
 }
 
+TEST(RunOptions, ExpectationsStimuliAndStatistics) {
+  const Command command = parse({"--expect-output",
+                                 "20=00,ff",
+                                 "--expect-output=2a=01",
+                                 "--expect",
+                                 "S3=1f",
+                                 "--expect",
+                                 "CARRY=1",
+                                 "--expect=Interrupt_Enabled=0",
+                                 "--interrupt-every",
+                                 "10",
+                                 "--interrupt",
+                                 "3",
+                                 "--hold",
+                                 "10=3c",
+                                 "--hold",
+                                 "11=00",
+                                 "--stats",
+                                 "--clock",
+                                 "0.032768",
+                                 "prog"});
+  ASSERT_EQ(command.kind, Command::Kind::Run);
+  const RunOptions& o = command.options;
+  ASSERT_EQ(o.expectedOutputs.size(), 2u);
+  EXPECT_EQ(text(o.expectedOutputs[0].port), "20");
+  ASSERT_EQ(o.expectedOutputs[0].values.size(), 2u);
+  EXPECT_EQ(text(o.expectedOutputs[0].values[1]), "FF");
+  EXPECT_EQ(text(o.expectedOutputs[1].port), "2A");
+  ASSERT_EQ(o.expectedState.size(), 3u);
+  EXPECT_EQ(o.expectedState[0].name, "s3");
+  EXPECT_EQ(o.expectedState[0].index, 3);
+  EXPECT_EQ(text(o.expectedState[0].value), "1F");
+  EXPECT_EQ(o.expectedState[1].name, "carry");
+  EXPECT_EQ(o.expectedState[1].value[0], '1');
+  EXPECT_EQ(o.expectedState[2].name, "interrupt_enabled");
+  EXPECT_EQ(o.interruptEvery, 10u);
+  EXPECT_EQ(o.interrupts, (std::vector<std::uint64_t>{3}));
+  ASSERT_EQ(o.holds.size(), 2u);
+  EXPECT_EQ(text(o.holds[0].port), "10");
+  EXPECT_EQ(text(o.holds[0].values.at(0)), "3C");
+  EXPECT_TRUE(o.stats);
+  EXPECT_EQ(o.clockText, "0.032768");
+  EXPECT_DOUBLE_EQ(o.clockMHz, 0.032768);
+}
+
 TEST(RunOptions, EveryBadCommandLineIsAUsageErrorNamingWhatIsWrong) {
   struct Case {
     std::vector<std::string> arguments;
@@ -131,6 +176,38 @@ TEST(RunOptions, EveryBadCommandLineIsAUsageErrorNamingWhatIsWrong) {
            {{"p", "-n"}, "option requires an argument -- 'n'"},
            {{"p", "--trace"}, "option '--trace' requires an argument"},
            {{"--no-log=yes", "p"}, "option '--no-log' doesn't allow an argument"},
+           {{"--expect-output", "20", "p"}, "--expect-output '20': PORT=V[,V]... expected"},
+           {{"--expect-output", "2=00", "p"}, "--expect-output '2=00': port '2' is not two hex digits"},
+           {{"--expect-output", "20=00,", "p"}, "--expect-output '20=00,': value '' is not two hex digits"},
+           {{"--expect-output", "20=00", "--expect-output", "20=01", "p"}, "--expect-output given twice for port 20"},
+           {{"--expect-output", "2a=00", "--expect-output", "2A=01", "p"}, "--expect-output given twice for port 2A"},
+           {{"--expect", "s3", "p"}, "--expect 's3': NAME=VALUE expected"},
+           {{"--expect", "sG=00", "p"}, "--expect 'sG=00': 'sG' is none of s0 to sF, carry, zero, interrupt_enabled"},
+           {{"--expect", "s10=00", "p"},
+            "--expect 's10=00': 's10' is none of s0 to sF, carry, zero, interrupt_enabled"},
+           {{"--expect", "s3=1", "p"}, "--expect 's3=1': value '1' is not two hex digits"},
+           {{"--expect", "carry=2", "p"}, "--expect 'carry=2': value '2' is neither 0 nor 1"},
+           {{"--expect", "zero=", "p"}, "--expect 'zero=': value '' is neither 0 nor 1"},
+           {{"--expect", "s3=00", "--expect", "S3=01", "p"}, "--expect given twice for s3"},
+           {{"--expect", "zero=0", "--expect", "ZERO=0", "p"}, "--expect given twice for zero"},
+           {{"--interrupt-every", "0", "p"}, "--interrupt-every '0': must be at least 1"},
+           {{"--interrupt-every", "x", "p"}, "--interrupt-every 'x': not a decimal number"},
+           {{"--interrupt-every", "5", "--interrupt-every", "6", "p"},
+            "--interrupt-every given twice; it takes one value"},
+           {{"--hold", "10", "p"}, "--hold '10': PORT=V expected"},
+           {{"--hold", "1=00", "p"}, "--hold '1=00': port '1' is not two hex digits"},
+           {{"--hold", "10=01,02", "p"}, "--hold '10=01,02': value '01,02' is not two hex digits"},
+           {{"--hold", "10=01", "--hold", "10=02", "p"}, "--hold given twice for port 10"},
+           {{"--stats", "--clock", "0", "p"}, "--clock '0': must be above 0"},
+           {{"--stats", "--clock", "0.000", "p"}, "--clock '0.000': must be above 0"},
+           {{"--stats", "--clock", "12MHz", "p"}, "--clock '12MHz': not a decimal number of MHz"},
+           {{"--stats", "--clock", "1.", "p"}, "--clock '1.': not a decimal number of MHz"},
+           {{"--stats", "--clock", "-3", "p"}, "--clock '-3': not a decimal number of MHz"},
+           {{"--stats", "--clock", "1e3", "p"}, "--clock '1e3': not a decimal number of MHz"},
+           {{"--stats", "--clock", "12", "--clock", "12", "p"}, "--clock given twice; it takes one value"},
+           {{"--clock", "12", "p"}, "--clock needs --stats, which prints the time"},
+           {{"--stats=1", "p"}, "option '--stats' doesn't allow an argument"},
+           {{"p", "--hold"}, "option '--hold' requires an argument"},
        }) {
     std::string shown;
     for (const std::string& argument : c.arguments) shown += " " + argument;

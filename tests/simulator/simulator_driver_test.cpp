@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/line_bound.h"
 #include "memory_simulator_platform.h"
 
 namespace nuvrasim {
@@ -111,6 +112,127 @@ TEST(SimulatorDriver, PortLinesThenTheStoppedLineWithTheStatusOfEachWayARunEnds)
     EXPECT_EQ(r.out, c.out) << c.arguments.front();
     EXPECT_EQ(r.status, c.status) << c.out;
     EXPECT_EQ(r.err, "") << c.out;
+  }
+}
+
+// The port lines of the echo program stay as they are; expectations speak on standard error.
+TEST(SimulatorDriver, FailedExpectationsAreOneLineEachAndStatus6UnlessTheRunEndedWorse) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"-i", "10=05,06", "--until-output", "20=06", "--expect-output", "20=05,06", "prog"}, "", 0},
+           {{"-i", "10=05,06", "--expect-output", "20=05,06", "prog"}, "", 3},
+           {{"-i", "10=05,06", "--until-output", "20=06", "--expect-output", "20=05,07", "prog"},
+            "nuvrasim: step 5: expected OUTPUT 20 07: got 20 06\n",
+            6},
+           {{"-i", "10=05", "--until-output", "20", "--expect-output", "20=05,06,07", "prog"},
+            "nuvrasim: expected 3 outputs to port 20: got 1\n",
+            6},
+           {{"-i", "10=05,06", "--until-output", "20=06", "--expect-output", "20=05", "prog"},
+            "nuvrasim: expected 1 output to port 20: got 2\n",
+            6},
+           {{"-i", "10=05,06", "--until-output", "20=06", "--expect-output", "30=00", "prog"},
+            "nuvrasim: expected 1 output to port 30: got 0\n",
+            6},
+           // Still reported when the run ends for want of a value, with that status.
+           {{"-i", "10=05", "--expect-output", "20=06", "prog"},
+            "nuvrasim: step 2: expected OUTPUT 20 06: got 20 05\n",
+            3},
+           {{"-i", "10=05,06,07", "-n", "2", "--until-output", "30", "--expect", "s0=06", "prog"},
+            "nuvrasim: expected s0=06: got 05\n",
+            4},
+           {{"-i", "10=05", "--until-output", "20", "--expect", "S0=05", "--expect", "carry=0", "--expect", "ZERO=0",
+             "--expect", "interrupt_enabled=0", "--expect", "sf=00", "prog"},
+            "",
+            0},
+           {{"-i", "10=05", "--until-output", "20", "--expect", "s0=5a", "--expect-output", "20=06", "--expect",
+             "zero=1", "--expect", "Interrupt_Enabled=1", "prog"},
+            "nuvrasim: step 2: expected OUTPUT 20 06: got 20 05\nnuvrasim: expected s0=5A: got 05\n"
+            "nuvrasim: expected zero=1: got 0\nnuvrasim: expected interrupt_enabled=1: got 0\n",
+            6},
+           // No step ran: nothing to report.
+           {{"--expect", "s0=01", "--expect-output", "20=01", "prog"}, "", 3},
+       }) {
+    MemorySimulatorPlatform platform(echoProgram());
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(SimulatorDriver, AWordThatCannotRunIsReportedFirstThenTheExpectationsOfTheStepsBeforeIt) {
+  MemorySimulatorPlatform platform;
+  platform.files["bad.coe"] = coeFile(wordsOf({{0x00, "E020"}, {0x01, "0G05"}}));  // OUTPUT s0, 20 / bad digit
+  const Result r = run(platform, {"--no-log", "--expect-output", "20=01", "--expect", "s0=00", "bad"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "1 OUTPUT 20 00\n");
+  EXPECT_EQ(r.err,
+            "nuvrasim: bad.coe: the word 0G05 at address 01 has the register digit G, which is not 0 to F\n"
+            "nuvrasim: step 1: expected OUTPUT 20 01: got 20 00\n");
+}
+
+TEST(SimulatorDriver, AHeldValueIsReadOnceAPortsValuesAreUsedUp) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"-i", "10=05", "--hold", "10=3c", "-n", "7", "prog"},
+            "1 INPUT 10 05\n2 OUTPUT 20 05\n4 INPUT 10 3C\n5 OUTPUT 20 3C\n7 INPUT 10 3C\n"
+            "stopped after 7 steps at 01: step limit\n",
+            0},
+           {{"--hold", "10=00", "-n", "2", "prog"},
+            "1 INPUT 10 00\n2 OUTPUT 20 00\nstopped after 2 steps at 02: step limit\n",
+            0},
+           {{"--hold", "11=00", "prog"}, "stopped after 0 steps at 00: no value left for port 10\n", 3},
+       }) {
+    MemorySimulatorPlatform platform(echoProgram());
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// ENABLE INTERRUPT / idle: JUMP idle, and at FF JUMP 10 to OUTPUT s0, 30 / RETURNI ENABLE.
+std::map<std::string, std::string> tickingProgram() {
+  return {
+      {"tick.coe", coeFile(wordsOf({{0x00, "8030"}, {0x01, "8101"}, {0x10, "E030"}, {0x11, "80F0"}, {0xFF, "8110"}}))}};
+}
+
+TEST(SimulatorDriver, PeriodicInterruptsAndTheCyclesTheyCost) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--interrupt-every", "4", "-n", "16", "tick"},
+            "6 OUTPUT 30 00\n10 OUTPUT 30 00\n14 OUTPUT 30 00\nstopped after 16 steps at FF: step limit\n",
+            ""},
+           {{"--interrupt-every", "4", "--interrupt", "3", "-n", "16", "tick"},
+            "5 OUTPUT 30 00\n10 OUTPUT 30 00\n14 OUTPUT 30 00\nstopped after 16 steps at FF: step limit\n",
+            ""},
+           // Taken after steps 4 and 8; the one after step 8 never reached FF.
+           {{"--interrupt-every", "4", "-n", "8", "--stats", "tick"},
+            "6 OUTPUT 30 00\nstopped after 8 steps at FF: step limit\n",
+            "nuvrasim: 8 steps, 17 cycles\n"},
+           {{"--interrupt-every", "4", "-n", "9", "--stats", "--clock", "1", "tick"},
+            "6 OUTPUT 30 00\nstopped after 9 steps at 10: step limit\n",
+            "nuvrasim: 9 steps, 20 cycles, 20.00 us at 1 MHz\n"},
+           {{"-n", "1", "--stats", "--clock=12", "tick"},
+            "stopped after 1 step at 01: step limit\n",
+            "nuvrasim: 1 step, 2 cycles, 166.7 ns at 12 MHz\n"},
+       }) {
+    MemorySimulatorPlatform platform(tickingProgram());
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.status, 0);
   }
 }
 
@@ -225,23 +347,90 @@ TEST(SimulatorDriver, UsageErrorsRunNothingAndEndWithStatus2) {
   }
 }
 
+// kEchoLog with its line `number` (from 1) replaced.
+std::string echoLogWith(std::size_t number, const std::string& line) {
+  std::string log = kEchoLog;
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) start = log.find('\n', start) + 1;
+  return log.replace(start, log.find('\r', start) - start, line);
+}
+
+TEST(SimulatorDriver, AListingOrStimulusFileThatCannotBeReadIsAUsageErrorNamingIt) {
+  const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)\n";
+  const std::string overlong(nuvra::kLineBound + 1, '0');
+  struct Case {
+    std::string log;     // standing as bad.log
+    std::string inputs;  // standing as in8
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {echoLogWith(7, ""), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:7" + notAListingLine},
+           {echoLogWith(8, " 0"), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(8, " 01 "), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(16, " "),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log:16: not a line of the list of constants (value and name)\n"},
+           {echoLogWith(8, overlong),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log: line 8 is longer than 1048576 bytes\n"},
+           {"",
+            "10 01\n10 02\n\n10 " + overlong + "\n",
+            {"--inputs", "in8", "prog"},
+            "nuvrasim: in8: line 4 is longer than 1048576 bytes\n"},
+           {"", "", {"--log", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+           {"", "", {"--inputs", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+       }) {
+    MemorySimulatorPlatform platform(echoProgram());
+    if (!c.log.empty()) platform.files["bad.log"] = c.log;
+    if (!c.inputs.empty()) platform.files["in8"] = c.inputs;
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "") << c.err;
+  }
+}
+
 TEST(SimulatorDriver, TheTraceOnStandardOutputLeavesTheStoppedLineToStandardError) {
   MemorySimulatorPlatform platform(echoProgram());
   const Result r = run(platform, {"-t", "-", "-i", "10=7f", "prog"});
-  EXPECT_EQ(r.out, R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"port":"10","value":"7F","direction":"in"})"
-                   "\n"
-                   R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"port":"20","value":"7F","direction":"out"})"
-                   "\n"
-                   R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0})"
-                   "\n");
+  EXPECT_EQ(r.out,
+            R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in"})"
+            "\n"
+            R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"20","value":"7F","direction":"out"})"
+            "\n"
+            R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
+            "\n");
   EXPECT_EQ(r.err, "stopped after 3 steps at 00: no value left for port 10\n");
   EXPECT_EQ(r.status, 3);
+}
+
+// The pointer after each step: a CALL pushes, a RETURN pops, a taken interrupt's push shows in
+// the step at FF, and a RETURN on an empty ring wraps to 15.
+TEST(SimulatorDriver, TheTraceGivesTheCallStackPointerAfterEachStep) {
+  MemorySimulatorPlatform platform;
+  platform.files["calls.coe"] = coeFile(wordsOf({{0x00, "8030"},     // ENABLE INTERRUPT
+                                                 {0x01, "8303"},     // CALL 03
+                                                 {0x02, "8080"},     // RETURN
+                                                 {0x03, "8080"},     // RETURN
+                                                 {0xFF, "80F0"}}));  // RETURNI ENABLE
+  const Result r = run(platform, {"-t", "-", "-n", "7", "--interrupt", "2", "calls"});
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> pointers;
+  const std::string key = R"("stack_pointer":)";
+  for (std::size_t at = r.out.find(key); at != std::string::npos; at = r.out.find(key, at + 1))
+    pointers.push_back(r.out.substr(at + key.size(), r.out.find_first_of(",}", at) - at - key.size()));
+  // 00 EI, 01 CALL 03 (1), interrupt pushes 03: FF RETURNI (back to 1), 03 RETURN (0), 02 RETURN
+  // on an empty ring (15, to slot 15's 00), 00 EI, 01 CALL 03 (0 again).
+  EXPECT_EQ(pointers, (std::vector<std::string>{"0", "1", "1", "0", "15", "15", "0"}));
 }
 
 TEST(SimulatorDriver, TheTraceAndTheWaveformAreWrittenWhateverTheStatus) {

@@ -138,9 +138,10 @@ export function sha256(bytes) {
   return createHash("sha256").update(bytes).digest("hex");
 }
 
-// The fragment of a link that holds `source` under the command tail `tail`, as the page writes it.
+// The fragment of a link that holds `source` (a string, or its bytes) under the command tail
+// `tail`, as the page writes it.
 export function fragmentFor(tail, source) {
-  const data = deflateRawSync(Buffer.from(source)).toString("base64url");
+  const data = deflateRawSync(typeof source === "string" ? Buffer.from(source) : source).toString("base64url");
   return `#${new URLSearchParams({ name: tail, source: data })}`;
 }
 

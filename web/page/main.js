@@ -5,7 +5,7 @@ import examples from "nuvra:examples";
 import { assemble } from "./assembler.js";
 import { createDebuggerView } from "./debugger_view.js";
 import { createEditor } from "./editor.js";
-import { fragmentFor, readFragment } from "./share.js";
+import { fragmentFor, LARGEST_SHARED_SOURCE, readFragment } from "./share.js";
 import { loadModule } from "./wasm.js";
 
 const $ = (id) => document.getElementById(id);
@@ -100,17 +100,22 @@ async function copyLink() {
   }
 }
 
-// Takes the source of the address, if it holds one: "none", "opened" or "unreadable".
+// Takes the source of the address, if it holds one; else the editor keeps what it shows.
+// Returns what the address held: "none", "source", "unreadable" or "too large".
 async function openFragment() {
   const shared = await readFragment(location.hash);
-  if (shared === undefined) return "none";
-  if (shared === null) return "unreadable";
-  $("tail").value = shared.tail;
-  editor.setText(shared.source);
-  return "opened";
+  if (shared.kind === "source") {
+    $("tail").value = shared.tail;
+    editor.setText(shared.source);
+  }
+  return shared.kind;
 }
 
-const unreadableLink = "The link's source could not be read (is the link whole?).";
+// What the status line says of a link that was not opened.
+const unopenedLink = {
+  unreadable: "The link's source could not be read (is the link whole?).",
+  "too large": `This link holds a source larger than ${LARGEST_SHARED_SOURCE / (1024 * 1024)} MiB; it was not opened.`,
+};
 
 function setUpExamples() {
   for (const example of examples) {
@@ -158,8 +163,8 @@ $("share").addEventListener("click", copyLink);
 $("tail").addEventListener("input", scheduleShare);
 window.addEventListener("hashchange", async () => {
   const opened = await openFragment();
-  if (opened === "opened") runAssembler();
-  if (opened === "unreadable") setStatus(unreadableLink, true);
+  if (opened === "source") runAssembler();
+  if (opened in unopenedLink) setStatus(unopenedLink[opened], true);
 });
 setUpExamples();
 setUpTabs(document.querySelector('[role="tablist"]'));
@@ -168,7 +173,7 @@ async function start() {
   const opened = await openFragment();
   module = await loadModule();
   runAssembler();
-  if (opened === "unreadable") setStatus(unreadableLink, true);
+  if (opened in unopenedLink) setStatus(unopenedLink[opened], true);
 }
 
 start();

@@ -1,8 +1,8 @@
 " Vim compiler file
 " Compiler:	nuvrasm, the assembler of the NUVRA processor
 "
-" :compiler nuvrasm, then :make, assembles the current file. The console on standard output is
-" dropped; standard error holds one line per error or warning ("prog.nvx:12: error: ...") and
+" :compiler nuvrasm, then :make, assembles the current file quietly (no console on standard
+" output); standard error holds one line per error or warning ("prog.nvx:12: error: ...") and
 " notes that explain the line before them ("prog.nvx:12: note: ..."), which join that entry.
 " The outputs go into Vim's current directory, as the assembler writes them.
 
@@ -18,9 +18,8 @@ endif
 let s:cpo_save = &cpo
 set cpo&vim
 
-" The parentheses keep the console's redirection inside: :make appends its own 'shellpipe'
-" (2>&1| tee, or |& tee for csh), which would otherwise send standard error after it.
-CompilerSet makeprg=(nuvrasm\ %:S\ >/dev/null)
+" "--" ends the options, so a file whose name begins with "-" is still the file.
+CompilerSet makeprg=nuvrasm\ -q\ --\ %:S
 
 CompilerSet errorformat=
       \%E%f:%l:\ error:\ %m,
