@@ -121,10 +121,12 @@ class DebugSession {
   // address stops before its instruction runs (the start of a program); otherwise the first
   // step always runs. `target` is RunTo's address.
   void start(Motion motion, bool breakHere = false, int target = 0);
-  // Runs at most `budget` steps of the motion; Reason::None while it goes on.
+  // Runs at most `budget` steps of the motion; Reason::None while it goes on. Without a motion
+  // going on it runs nothing and says Reason::Step (Reason::Ended once the program has ended).
   Stop run(std::uint64_t budget);
   bool running() const { return running_; }
-  // Ends the motion: the next run() stops with Reason::Pause (at once when none is running).
+  // Ends the motion going on: the next run() stops with Reason::Pause before another step. The
+  // next start() forgets a pause asked for while nothing ran.
   void pause() { pauseAsked_ = true; }
 
   // The current address, then each live return address, innermost first, then a Lost entry
