@@ -84,8 +84,12 @@ expect nuvrasim '--u' --until-output
 expect nuvrasim '--in' --input --inputs --interrupt --interrupt-every
 expect nuvrasim '--ex' --expect-output --expect
 expect nuvrasim '-' --log --no-log -i --input --inputs --hold -b --break --until-output -n --max-steps --interrupt \
-  --interrupt-every --stop-on-warning --expect-output --expect -t --trace --vcd --stats --clock --help --version
+  --interrupt-every --stop-on-warning --expect-output --expect -t --trace --vcd --coverage --profile --source --stats \
+  --clock --help --version
 expect_after nuvrasim --expect ''
+expect nuvrasim '--pro' --profile
+expect_after nuvrasim --source '' a.nvx B.NVX 'two words.nvx' 'sub dir' src demo.nvx.d
+expect_after nuvrasim --coverage 'n' notes.txt
 expect_after nuvrasim --clock 'a'
 expect_after nuvrasim --log '' a.log 'sub dir' src demo.nvx.d
 expect_after nuvrasim --vcd 'n' notes.txt
