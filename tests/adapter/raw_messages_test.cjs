@@ -4,6 +4,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { spawn, spawnSync } = require("node:child_process");
+const { readFileSync } = require("node:fs");
 const { adapter, example } = require("./dap_test_support.cjs");
 
 // The adapter on pipes, its messages parsed as they come.
@@ -123,6 +124,25 @@ test("disconnect during an endless run ends the adapter; terminate sends termina
   await running.next(response(3));
   assert.equal(await running.exit, 0);
   assert.ok(!running.messages.some((m) => m.event === "terminated" || m.event === "stopped"));
+});
+
+// Processor time a process has used, in clock ticks (user and system, from /proc).
+function cpuTicks(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return Number(fields[11]) + Number(fields[12]);
+}
+
+test("between requests nothing spins: a stopped session uses no processor time while it waits", async () => {
+  const dap = startAdapter();
+  dap.write(dap.framed({ seq: 1, type: "request", command: "launch", arguments: { program: example("nested.nvx"), stopOnEntry: true } }));
+  dap.write(dap.framed({ seq: 2, type: "request", command: "configurationDone" }));
+  await dap.next((m) => m.event === "stopped");
+  const before = cpuTicks(dap.child.pid);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const used = cpuTicks(dap.child.pid) - before;
+  assert.ok(used <= 2, `${used} clock ticks used while waiting for a request`);
+  dap.child.stdin.end();
+  assert.equal(await dap.exit, 0);
 });
 
 test("--help, --version and arguments it does not take", () => {
