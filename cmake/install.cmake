@@ -1,6 +1,6 @@
 # Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
-# template in share/nuvra, the manual pages in share/man/man1, the example programs with their
-# key scripts, the Verilog and VHDL ROM models and the FPGA board design in
+# template in share/nuvra, the processor's Verilog in share/nuvra/hdl, the manual pages in share/man/man1, the example programs with their
+# key scripts, the ROM testbenches, the VHDL ROM model and the FPGA board designs in
 # share/doc/nuvra/examples, the Vim syntax, file-type detection and compiler plugin of NVX
 # sources in share/vim/vimfiles and the bash completions in share/bash-completion/completions;
 # `cpack -G DEB` (run in the build directory) packs the same files for /usr.
@@ -35,6 +35,10 @@ set(NUVRA_INSTALL_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
 set(NUVRA_INSTALL_DOCDIR [[${CMAKE_INSTALL_DOCDIR}]])
 set(NUVRA_INSTALL_MANDIR [[${CMAKE_INSTALL_MANDIR}]])")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_manual_pages.cmake)
+
+# The processor in Verilog, its program memory and their notes, for designs to include.
+file(GLOB NUVRA_HDL_FILES ${PROJECT_SOURCE_DIR}/hdl/*.v)
+install(FILES ${NUVRA_HDL_FILES} ${PROJECT_SOURCE_DIR}/hdl/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra/hdl)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.nvx" PATTERN "*.keys" PATTERN "*.v" PATTERN "*.vhd" PATTERN "*.pcf")

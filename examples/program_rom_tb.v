@@ -2,6 +2,7 @@
 // "00 0000" to "ff xxxx" (hex, lower case). Choose the memory file when compiling:
 //   iverilog -o rom_tb -P program_rom_tb.MEM_FILE='"prog.mem"' program_rom_tb.v program_rom.v
 //   vvp -n rom_tb
+// (program_rom.v is the ROM of the processor's design, in hdl/, installed in share/nuvra/hdl).
 `timescale 1ns / 1ns
 module program_rom_tb;
   parameter MEM_FILE = "prog.mem";

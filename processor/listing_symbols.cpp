@@ -23,6 +23,9 @@ constexpr std::size_t kTextColumn = 12;
 // A constant's line: two blanks, the value, seven blanks, the name.
 constexpr std::size_t kConstantNameColumn = 11;
 
+constexpr std::string_view kNotAListingLine = "not a line of a NUVRASM listing (address, word and source row)";
+constexpr std::string_view kNotAConstantLine = "not a line of the list of constants (value and name)";
+
 bool isHexText(std::string_view text) {
   for (char c : text)
     if (!nuvra::isHexDigit(c)) return false;
@@ -101,14 +104,15 @@ void ListingReader::takeListingLine(std::string_view line) {
     partLine_ = 0;
     return;
   }
+  // Every column is looked at below; a line too short to hold them all has not the form.
+  if (line.size() <= kTextColumn) refuse(std::string(kNotAListingLine));
   const std::string_view address = line.substr(kAddressColumn, 2);
   const std::string_view word = line.substr(kWordColumn, 4);
-  const bool hasAddress = address.size() == 2 && isHexText(address);
-  const bool hasWord = word.size() == 4 && isHexText(word);
-  const bool wellFormed = line.size() > kTextColumn && line[0] == ' ' && (hasAddress || address == "  ") &&
-                          line.substr(3, 2) == "  " && (hasWord || word == "    ") && line.substr(9, 3) == "   " &&
-                          (hasAddress || !hasWord);
-  if (!wellFormed) refuse("not a line of a NUVRASM listing (address, word and source row)");
+  const bool hasAddress = isHexText(address);
+  const bool hasWord = isHexText(word);
+  const bool wellFormed = line[0] == ' ' && (hasAddress || address == "  ") && line.substr(3, 2) == "  " &&
+                          (hasWord || word == "    ") && line.substr(9, 3) == "   " && (hasAddress || !hasWord);
+  if (!wellFormed) refuse(std::string(kNotAListingLine));
 
   const std::string_view text = line.substr(kTextColumn);
   const std::string_view label = labelOfRow(text);
@@ -140,10 +144,10 @@ void ListingReader::takeConstant(std::string_view line) {
     part_ = Part::Ended;
     return;
   }
+  if (line.size() <= kConstantNameColumn) refuse(std::string(kNotAConstantLine));
   const std::string_view value = line.substr(2, 2);
-  const bool wellFormed = line.size() > kConstantNameColumn && line.starts_with("  ") && value.size() == 2 &&
-                          isHexText(value) && line.substr(4, 7) == "       ";
-  if (!wellFormed) refuse("not a line of the list of constants (value and name)");
+  const bool wellFormed = line.starts_with("  ") && isHexText(value) && line.substr(4, 7) == "       ";
+  if (!wellFormed) refuse(std::string(kNotAConstantLine));
   symbols_.constants_.emplace(line.substr(kConstantNameColumn));
 }
 
@@ -157,7 +161,8 @@ ProgramSymbols ListingReader::finish() {
 
 ProgramSymbols readListing(LineReader& file) {
   ListingReader reader;
-  while (const std::optional<std::string> line = file.readLine()) reader.take(*line);
+  std::size_t linesRead = 0;
+  while (const std::optional<std::string> line = readCountedLine(file, linesRead)) reader.take(*line);
   return reader.finish();
 }
 

@@ -95,8 +95,8 @@ inline std::optional<int> firstDifference(const ProgramSymbols& symbols, const P
   return firstDifference(symbols, [&memory](int address) { return memory[address].text(); });
 }
 
-// Every line of the file through a ListingReader. A ListingFormatError names the line; a
-// failure of the reader passes as it is.
+// Every line of the file through a ListingReader. A ListingFormatError names the line, and so
+// does the OutOfMemory of a line beyond the bound; any other failure of the reader passes as it is.
 ProgramSymbols readListing(LineReader& file);
 
 // The listing nuvrasm writes beside a .coe file: its name with ".log" for the extension.

@@ -17,28 +17,33 @@ constexpr std::size_t kWordLength = 4;
 constexpr int kFileLines = kHeaderLines + kDataLines;
 
 // The file's next line; `linesRead` counts the lines read so far, for the failure's sentence.
-std::string nextLine(LineReader& file, int& linesRead) {
-  std::optional<std::string> line;
-  try {
-    line = file.readLine();
-  } catch (FatalError& failure) {
-    if (failure.kind() == FailureKind::OutOfMemory && failure.detail().empty())
-      failure.because(nuvra::lineOverTheBound(static_cast<std::size_t>(linesRead) + 1));
-    throw;
-  }
+std::string nextLine(LineReader& file, std::size_t& linesRead) {
+  std::optional<std::string> line = readCountedLine(file, linesRead);
   if (!line) {
     throw FatalError::unexpected(code::kReadPastEnd)
         .because("the file has only " + std::to_string(linesRead) + (linesRead == 1 ? " line" : " lines") + "; " +
                  std::to_string(kFileLines) + " are needed");
   }
-  ++linesRead;
   return std::move(*line);
 }
 
 }  // namespace
 
+std::optional<std::string> readCountedLine(LineReader& file, std::size_t& linesRead) {
+  std::optional<std::string> line;
+  try {
+    line = file.readLine();
+  } catch (FatalError& failure) {
+    if (failure.kind() == FailureKind::OutOfMemory && failure.detail().empty())
+      failure.because(nuvra::lineOverTheBound(linesRead + 1));
+    throw;
+  }
+  if (line) ++linesRead;
+  return line;
+}
+
 ProgramMemory loadProgram(LineReader& file) {
-  int linesRead = 0;
+  std::size_t linesRead = 0;
   for (int i = 0; i < kHeaderLines; ++i) nextLine(file, linesRead);
 
   ProgramMemory memory{};

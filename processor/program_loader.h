@@ -5,11 +5,18 @@
 // Nothing after the 22nd line is read. A file that ends before it throws Unexpected 62.
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
 
 #include "common/files/line_reader.h"
 #include "processor/machine_state.h"
 
 namespace nuvra {
+
+// The next line, counted in `linesRead`. A line beyond the bound throws OutOfMemory with the
+// sentence that names it ("line 4 is longer than 1048576 bytes").
+std::optional<std::string> readCountedLine(LineReader& file, std::size_t& linesRead);
 
 inline constexpr int kProgramWords = 256;
 

@@ -1,9 +1,9 @@
 // A first design on a board: the program ROM and a counter that walks its 256 addresses,
 // showing each word on eight LEDs, the high byte and then the low byte, for 2^(STEP_BITS-1)
-// clock cycles each (at 12 MHz and STEP_BITS 24, 0.7 s). The ROM's contents come from a memory
-// file for $readmemh, made from the assembler's .hex file with
-//   srec_cat prog.hex -Intel_HeX_16 -o prog.mem -VMem 16
-// and the synthesis tool maps the ROM onto one block RAM of the device.
+// clock cycles each (at 12 MHz and STEP_BITS 24, 0.7 s). The ROM (hdl/program_rom.v) takes its
+// contents from a memory file for $readmemh, written by `nuvrasm --mem prog` (or made from the
+// .hex file with `srec_cat prog.hex -Intel_HeX_16 -o prog.mem -VMem 16`), and the synthesis
+// tool maps it onto one block RAM of the device.
 module rom_leds #(
     parameter MEM_FILE  = "prog.mem",
     parameter STEP_BITS = 24

@@ -8,6 +8,7 @@
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "common/files/input_name.h"
+#include "common/files/shown_name.h"
 #include "common/text/joined.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
@@ -47,12 +48,11 @@ PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform
     }
     const std::string& name = std::get<StimulusFile>(source).name;
     const bool standardInput = name == kStandardStream;
-    const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : name;
+    const std::string shown = standardInput ? std::string(nuvra::kStandardInputName) : nuvra::shownName(name);
     try {
       const std::unique_ptr<nuvra::LineReader> lines = platform.openLines(standardInput ? kStandardInputFile : name);
-      int lineNumber = 0;
-      while (const std::optional<std::string> line = lines->readLine()) {
-        ++lineNumber;
+      std::size_t lineNumber = 0;
+      while (const std::optional<std::string> line = nuvra::readCountedLine(*lines, lineNumber)) {
         try {
           if (const std::optional<PortValueList> list = parseStimulusLine(*line)) values.add(*list);
         } catch (const StimulusLineError& problem) {
@@ -97,7 +97,7 @@ Listing readListing(const RunOptions& options, const LoadedProgram& program, Sim
     const std::unique_ptr<nuvra::LineReader> file = platform.openLines(listing.name);
     listing.symbols = nuvra::readListing(*file);
   } catch (FatalError& failure) {
-    if (failure.subject().empty()) failure.about(listing.name);
+    if (failure.subject().empty()) failure.about(nuvra::shownName(listing.name));
     throw UsageError(failureSentence(failure));
   } catch (const nuvra::ListingFormatError& error) {
     throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));

@@ -55,6 +55,8 @@ void JsonTraceWriter::step(const StepRecord& record) {
   out += record.zero;
   out += ",\"interrupt_enabled\":";
   out += record.interruptEnabled;
+  out += ",\"stack_pointer\":";
+  appendDecimal(out, static_cast<std::uint64_t>(record.stackPointer));
   if (record.direction != PortDirection::None) {
     out += ",\"port\":";
     appendByteText(out, record.port);

@@ -1,7 +1,7 @@
 #pragma once
 // The trace as JSON Lines: one object per executed step, its keys always in the same order:
 // step, address, word, text, label (where the listing names the address), registers, carry,
-// zero, interrupt_enabled, then for a port operation port, value and direction, and for the
+// zero, interrupt_enabled, stack_pointer, then for a port operation port, value and direction, and for the
 // first step after a forced interrupt "interrupt": true. Each line is built once, straight into
 // the collected output.
 

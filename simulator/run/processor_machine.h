@@ -100,6 +100,7 @@ class ProcessorMachine {
     record.carry = state.carry;
     record.zero = state.zero;
     record.interruptEnabled = state.interruptEnabled;
+    record.stackPointer = state.callStack.stackPointer();
   }
 
  private:

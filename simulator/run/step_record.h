@@ -26,6 +26,7 @@ struct StepRecord {
   ByteText port{};
   ByteText value{};             // written or read
   bool afterInterrupt = false;  // the first step after a forced interrupt
+  int stackPointer = 0;         // the call stack's pointer after the step, 0 to 15
 };
 
 }  // namespace nuvrasim

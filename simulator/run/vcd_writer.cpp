@@ -15,24 +15,39 @@ struct Signal {
 
 // In the order of the dump's definitions; the index is the signal's number below.
 constexpr Signal kSignalTable[VcdWriter::kSignals] = {
-    {"wire", 8, "address"},     {"wire", 16, "instruction"},
-    {"wire", 8, "port_id"},     {"wire", 8, "out_port"},
-    {"wire", 8, "in_port"},     {"wire", 1, "write_strobe"},
-    {"wire", 1, "read_strobe"}, {"reg", 8, "s0"},
-    {"reg", 8, "s1"},           {"reg", 8, "s2"},
-    {"reg", 8, "s3"},           {"reg", 8, "s4"},
-    {"reg", 8, "s5"},           {"reg", 8, "s6"},
-    {"reg", 8, "s7"},           {"reg", 8, "s8"},
-    {"reg", 8, "s9"},           {"reg", 8, "sA"},
-    {"reg", 8, "sB"},           {"reg", 8, "sC"},
-    {"reg", 8, "sD"},           {"reg", 8, "sE"},
-    {"reg", 8, "sF"},           {"reg", 1, "carry"},
-    {"reg", 1, "zero"},         {"reg", 1, "interrupt_enable"},
+    {"wire", 8, "address"},
+    {"wire", 16, "instruction"},
+    {"wire", 8, "port_id"},
+    {"wire", 8, "out_port"},
+    {"wire", 8, "in_port"},
+    {"wire", 1, "write_strobe"},
+    {"wire", 1, "read_strobe"},
+    {"reg", 8, "s0"},
+    {"reg", 8, "s1"},
+    {"reg", 8, "s2"},
+    {"reg", 8, "s3"},
+    {"reg", 8, "s4"},
+    {"reg", 8, "s5"},
+    {"reg", 8, "s6"},
+    {"reg", 8, "s7"},
+    {"reg", 8, "s8"},
+    {"reg", 8, "s9"},
+    {"reg", 8, "sA"},
+    {"reg", 8, "sB"},
+    {"reg", 8, "sC"},
+    {"reg", 8, "sD"},
+    {"reg", 8, "sE"},
+    {"reg", 8, "sF"},
+    {"reg", 1, "carry"},
+    {"reg", 1, "zero"},
+    {"reg", 1, "interrupt_enable"},
+    {"reg", 4, "stack_pointer"},
 };
 enum : int { kAddress, kInstruction, kPortId, kOutPort, kInPort, kWriteStrobe, kReadStrobe, kFirstRegister };
 constexpr int kCarry = kFirstRegister + 16;
 constexpr int kZero = kCarry + 1;
 constexpr int kInterruptEnable = kZero + 1;
+constexpr int kStackPointer = kInterruptEnable + 1;
 
 // Identifiers are the printable characters from '!' on, one per signal.
 char identifier(int signal) { return static_cast<char>('!' + signal); }
@@ -56,6 +71,12 @@ VcdBits byteBits(const ByteText& text) { return hexBits({text.data(), text.size(
 VcdBits addressBits(int address) {
   VcdBits bits{};
   for (int bit = 7; bit >= 0; --bit) bits[7 - bit] = (address >> bit) & 1 ? '1' : '0';
+  return bits;
+}
+
+VcdBits nibbleBits(int value) {
+  VcdBits bits{};
+  for (int bit = 3; bit >= 0; --bit) bits[3 - bit] = (value >> bit) & 1 ? '1' : '0';
   return bits;
 }
 
@@ -140,6 +161,7 @@ void VcdWriter::step(const StepRecord& record) {
   change(kCarry, flagBit(record.carry));
   change(kZero, flagBit(record.zero));
   change(kInterruptEnable, flagBit(record.interruptEnabled));
+  change(kStackPointer, nibbleBits(record.stackPointer));
   out_.handOverWhenFull();
 }
 

@@ -2,9 +2,9 @@
 // The run as a value change dump (IEEE 1364 VCD), one time unit per step: time 0 holds the
 // state at reset, time N the values of step N: the address and word of its instruction, the
 // port signals (each strobe high only at the time of a port step of its direction; port_id,
-// out_port and in_port keep their last values), the registers and flags after it. Only
-// changes are written. A hex digit that a hand-made word or register does not hold is written
-// as four x bits.
+// out_port and in_port keep their last values), the registers, the flags and the call stack's
+// pointer after it. Only changes are written. A hex digit that a hand-made word or register
+// does not hold is written as four x bits.
 
 #include <array>
 #include <cstdint>
@@ -30,7 +30,7 @@ class VcdWriter {
   // Hands over the steps so far, for a sink that other lines are written to between steps.
   void flush() { out_.handOver(); }
 
-  static constexpr int kSignals = 7 + 16 + 3;
+  static constexpr int kSignals = 7 + 16 + 4;
 
  private:
   void change(int signal, const VcdBits& bits);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/line_bound.h"
 #include "debugger/app/debugger_options.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
@@ -162,6 +163,41 @@ TEST(DebuggerOptions, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeThe
     EXPECT_EQ(outcome.status, 2) << c.diagnostic;
     EXPECT_EQ(outcome.console, "");
     EXPECT_EQ(outcome.diagnostics, c.diagnostic + "\n");
+  }
+}
+
+// kCounterLog with its line `number` (from 1) replaced.
+std::string counterLogWith(std::size_t number, const std::string& line) {
+  std::string log = kCounterLog;
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) start = log.find('\n', start) + 1;
+  return log.replace(start, log.find('\r', start) - start, line);
+}
+
+TEST(DebuggerOptions, AListingThatCannotBeReadEndsTheRunBeforeTheBannerNamingItsLine) {
+  const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)";
+  struct Case {
+    std::string log;
+    std::string diagnostic;
+  };
+  for (const Case& c : std::vector<Case>{
+           {counterLogWith(7, ""), "nuvradbg: prog.log:7" + notAListingLine},
+           {counterLogWith(8, " "), "nuvradbg: prog.log:8" + notAListingLine},
+           {counterLogWith(8, " 00 "), "nuvradbg: prog.log:8" + notAListingLine},
+           {counterLogWith(17, " "), "nuvradbg: prog.log:17: not a line of the list of constants (value and name)"},
+           {counterLogWith(9, std::string(nuvra::kLineBound + 1, ' ')),
+            "nuvradbg: prog.log: line 9 is longer than 1048576 bytes"},
+       }) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--symbols", "prog"}, {"--break", "01", "prog"}}) {
+      ScriptedPlatform platform;
+      platform.addFile("prog.coe", coeFile(counterWords(), "prog"));
+      platform.addFile("prog.log", c.log);
+      const Outcome outcome = run(platform, arguments);
+      EXPECT_EQ(outcome.status, 2) << c.diagnostic;
+      EXPECT_EQ(outcome.console, "") << c.diagnostic;
+      EXPECT_EQ(outcome.diagnostics, c.diagnostic + "\n");
+    }
   }
 }
 

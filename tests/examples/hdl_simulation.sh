@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every example program as an HDL user takes it: assembled quietly by nuvrasm with its $readmemh
-# file (--mem) exactly as the README says, loaded by examples/program_rom.v under
+# file (--mem) exactly as the README says, loaded by hdl/program_rom.v under
 # Icarus Verilog; the 256 words the testbench reads back must be the 256 words of the .coe. So
 # must the words of the .edn's INIT_00 to INIT_0F strings (sixteen words each, the highest
 # address first), and a reader of byte-oriented Intel HEX must refuse the word-oriented .hex.
@@ -41,7 +41,7 @@ edn_structure() {
 
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/hdl/program_rom.v" "$source_dir/examples/program_rom_tb.v" .
 checked=0
 for source in "$source_dir"/examples/*.nvx; do
   name=$(basename "$source" .nvx)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An example program on an FPGA with Debian's open tools, as the README walks it: assembled by
-# nuvrasm with its $readmemh file (--mem), examples/program_rom.v mapped onto
+# nuvrasm with its $readmemh file (--mem), hdl/program_rom.v mapped onto
 # block RAM by yosys (one SB_RAM40_4K on iCE40, one DP16KD on ECP5, and no other cell), and the
 # board design examples/fpga/rom_leds.v placed and routed for the iCE40-HX8K breakout board by
 # nextpnr-ice40 and packed into a bitstream by icepack. The design is then built once more with
@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The interrupt example: its last word, at FF, shows that the whole ROM is there.
 cp "$source_dir/examples/interrupt.nvx" prog.nvx
-cp "$source_dir/data/nuvrasm.dat" "$source_dir/examples/program_rom.v" "$source_dir/examples/fpga/rom_leds.v" \
+cp "$source_dir/data/nuvrasm.dat" "$source_dir/hdl/program_rom.v" "$source_dir/examples/fpga/rom_leds.v" \
   "$source_dir/examples/fpga/ice40_hx8k_breakout.pcf" .
 "$nuvrasm" --mem prog >prog.console || fail "nuvrasm --mem prog: $(cat prog.console)"
 expected_rom prog.coe expected.txt

@@ -29,10 +29,12 @@ endfunction()
 set(installed
     bin/nuvrasm bin/nuvradbg bin/nuvrasim share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
     share/man/man1/nuvradbg.1 share/man/man1/nuvrasim.1 share/doc/nuvra/examples/counter.nvx
-    share/doc/nuvra/examples/counter.keys share/doc/nuvra/examples/program_rom.v
+    share/doc/nuvra/examples/counter.keys share/nuvra/hdl/program_rom.v share/nuvra/hdl/nuvra_core.v
+    share/nuvra/hdl/nuvra_system.v share/nuvra/hdl/README.md
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
     share/doc/nuvra/examples/program_rom_tb.vhd share/doc/nuvra/examples/nuvra_defs_pack.vhd
     share/doc/nuvra/examples/fpga/rom_leds.v share/doc/nuvra/examples/fpga/ice40_hx8k_breakout.pcf
+    share/doc/nuvra/examples/fpga/led_counter.v share/doc/nuvra/examples/fpga/led_counter.nvx
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim)

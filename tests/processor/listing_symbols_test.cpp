@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/fatal_error.h"
+#include "common/text/line_bound.h"
 #include "processor/program_place.h"
 
 namespace nuvra {
@@ -184,6 +186,67 @@ TEST(ListingSymbols, AFileWithoutTheFormOfALogIsRefusedAtTheLineThatShowsIt) {
     } catch (const ListingFormatError& error) {
       EXPECT_EQ(error.line(), c.line) << c.what;
     }
+  }
+}
+
+TEST(ListingSymbols, ALineTooShortForItsColumnsIsRefusedAsMalformed) {
+  const std::string listingLine = "not a line of a NUVRASM listing (address, word and source row)";
+  const std::string constantLine = "not a line of the list of constants (value and name)";
+  struct Case {
+    std::size_t index;  // of the line replaced in the worked example's log
+    std::string line;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {6, "", listingLine},  // the first listing line empty
+           {6, " ", listingLine},
+           {9, " ", listingLine},
+           {9, " 0", listingLine},
+           {9, " 01", listingLine},
+           {9, " 01 ", listingLine},
+           {9, " 01  4001", listingLine},
+           {9, " 01  4001   ", listingLine},  // every column but the row's text
+           {20, " ", constantLine},           // the first line after the constants heading
+           {20, "  3C", constantLine},
+           {20, "  3C       ", constantLine},  // a value without a name
+       }) {
+    std::vector<std::string> lines = kDemoLog;
+    lines[c.index] = c.line;
+    try {
+      read(lines);
+      ADD_FAILURE() << "'" << c.line << "' at line " << c.index + 1 << ": read as a log";
+    } catch (const ListingFormatError& error) {
+      EXPECT_EQ(error.line(), static_cast<int>(c.index) + 1) << "'" << c.line << "'";
+      EXPECT_EQ(std::string(error.what()), c.message) << "'" << c.line << "'";
+    }
+  }
+}
+
+// The lines of a log, as a file gives them, with a line over the bound among them.
+class LogLines : public LineReader {
+ public:
+  explicit LogLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  std::optional<std::string> readLine() override {
+    if (next_ == lines_.size()) return std::nullopt;
+    if (lines_[next_].size() > kLineBound) throw FatalError::outOfMemory();
+    return lines_[next_++];
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+TEST(ListingSymbols, ALineOverTheBoundIsNamedByItsNumber) {
+  std::vector<std::string> lines = kDemoLog;
+  lines[8] += std::string(nuvra::kLineBound, ' ');
+  LogLines file(lines);
+  try {
+    readListing(file);
+    ADD_FAILURE() << "read as a log";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::OutOfMemory);
+    EXPECT_EQ(failure.detail(), "line 9 is longer than 1048576 bytes");
   }
 }
 

@@ -31,6 +31,7 @@ TEST(JsonTraceWriter, EachStepIsOneObjectWithItsKeysInTheirOrder) {
   output.direction = PortDirection::Out;
   output.port = {'4', 'F'};
   output.value = {'0', '5'};
+  output.stackPointer = 15;
   trace.step(output);
 
   StepRecord input{18446744073709551615u, 0xFF, "A010", "INPUT s0,10", "isr", &registers, '0', '1', '0'};
@@ -42,19 +43,20 @@ TEST(JsonTraceWriter, EachStepIsOneObjectWithItsKeysInTheirOrder) {
   trace.finish();
 
   const std::string registersText(kRegistersWithSA05);
-  EXPECT_EQ(sink.text,
-            R"({"step":1,"address":"00","word":"0A05","text":"LOAD sA,05","label":"start",)" + registersText +
-                R"(,"carry":0,"zero":0,"interrupt_enabled":0})"
-                "\n"
-                R"({"step":2,"address":"01","word":"EA4F","text":"OUTPUT sA,4F",)" +
-                registersText +
-                R"(,"carry":1,"zero":0,"interrupt_enabled":1,"port":"4F","value":"05","direction":"out"})"
-                "\n"
-                R"({"step":18446744073709551615,"address":"FF","word":"A010","text":"INPUT s0,10","label":"isr",)" +
-                registersText +
-                R"(,"carry":0,"zero":1,"interrupt_enabled":0,"port":"10","value":"7F","direction":"in",)"
-                R"("interrupt":true})"
-                "\n");
+  EXPECT_EQ(
+      sink.text,
+      R"({"step":1,"address":"00","word":"0A05","text":"LOAD sA,05","label":"start",)" + registersText +
+          R"(,"carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
+          "\n"
+          R"({"step":2,"address":"01","word":"EA4F","text":"OUTPUT sA,4F",)" +
+          registersText +
+          R"(,"carry":1,"zero":0,"interrupt_enabled":1,"stack_pointer":15,"port":"4F","value":"05","direction":"out"})"
+          "\n"
+          R"({"step":18446744073709551615,"address":"FF","word":"A010","text":"INPUT s0,10","label":"isr",)" +
+          registersText +
+          R"(,"carry":0,"zero":1,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in",)"
+          R"("interrupt":true})"
+          "\n");
 }
 
 TEST(JsonTraceWriter, BytesOfAHandMadeWordThatAreNotPlainAsciiAreEscaped) {
@@ -85,7 +87,7 @@ TEST(JsonTraceWriter, ALongTraceReachesItsSinkInLargePiecesAndWhole) {
     trace.step(StepRecord{step, 0x10, "8110", "JUMP 10", "", &registers});
     expected += R"({"step":)" + std::to_string(step) + R"(,"address":"10","word":"8110","text":"JUMP 10",)";
     expected += R"("registers":["00","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)";
-    expected += R"("carry":0,"zero":0,"interrupt_enabled":0})"
+    expected += R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
                 "\n";
   }
   trace.finish();

@@ -1,8 +1,9 @@
 #pragma once
-// nuvrasim's files and streams in memory: files are strings, an output reaches `files` only
-// once it is closed (as a real one is renamed into place), and standard output and standard
-// error are captured. A name is its own file unless `sameFileAs` makes it another's (a link),
-// and `streamBehind` makes a name the file behind standard output or standard error.
+// nuvrasim's files and streams in memory: files are strings, read line by line under the line
+// bound; an output reaches `files` only once it is closed (as a real one is renamed into place),
+// and standard output and standard error are captured. A name is its own file unless
+// `sameFileAs` makes it another's (a link), and `streamBehind` makes a name the file behind
+// standard output or standard error.
 
 #include <cerrno>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/text/line_bound.h"
 #include "simulator/platform/simulator_platform.h"
 
 namespace nuvrasim {
@@ -67,9 +69,11 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
     std::optional<std::string> readLine() override {
       if (at_ >= text_.size()) return std::nullopt;
       std::size_t end = text_.find('\n', at_);
-      if (end == std::string::npos) end = text_.size();
+      const bool ended = end != std::string::npos;  // a carriage return goes only before a line feed
+      if (!ended) end = text_.size();
       std::string line = text_.substr(at_, end - at_);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (ended && !line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > nuvra::kLineBound) throw nuvra::FatalError::outOfMemory();  // as the real reader
       at_ = end + 1;
       return line;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/line_bound.h"
 #include "memory_simulator_platform.h"
 
 namespace nuvrasim {
@@ -346,23 +347,90 @@ TEST(SimulatorDriver, UsageErrorsRunNothingAndEndWithStatus2) {
   }
 }
 
+// kEchoLog with its line `number` (from 1) replaced.
+std::string echoLogWith(std::size_t number, const std::string& line) {
+  std::string log = kEchoLog;
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) start = log.find('\n', start) + 1;
+  return log.replace(start, log.find('\r', start) - start, line);
+}
+
+TEST(SimulatorDriver, AListingOrStimulusFileThatCannotBeReadIsAUsageErrorNamingIt) {
+  const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)\n";
+  const std::string overlong(nuvra::kLineBound + 1, '0');
+  struct Case {
+    std::string log;     // standing as bad.log
+    std::string inputs;  // standing as in8
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {echoLogWith(7, ""), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:7" + notAListingLine},
+           {echoLogWith(8, " 0"), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(8, " 01 "), "", {"--log", "bad.log", "prog"}, "nuvrasim: bad.log:8" + notAListingLine},
+           {echoLogWith(16, " "),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log:16: not a line of the list of constants (value and name)\n"},
+           {echoLogWith(8, overlong),
+            "",
+            {"--log", "bad.log", "prog"},
+            "nuvrasim: bad.log: line 8 is longer than 1048576 bytes\n"},
+           {"",
+            "10 01\n10 02\n\n10 " + overlong + "\n",
+            {"--inputs", "in8", "prog"},
+            "nuvrasim: in8: line 4 is longer than 1048576 bytes\n"},
+           {"", "", {"--log", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+           {"", "", {"--inputs", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+       }) {
+    MemorySimulatorPlatform platform(echoProgram());
+    if (!c.log.empty()) platform.files["bad.log"] = c.log;
+    if (!c.inputs.empty()) platform.files["in8"] = c.inputs;
+    const Result r = run(platform, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "") << c.err;
+  }
+}
+
 TEST(SimulatorDriver, TheTraceOnStandardOutputLeavesTheStoppedLineToStandardError) {
   MemorySimulatorPlatform platform(echoProgram());
   const Result r = run(platform, {"-t", "-", "-i", "10=7f", "prog"});
-  EXPECT_EQ(r.out, R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"port":"10","value":"7F","direction":"in"})"
-                   "\n"
-                   R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0,"port":"20","value":"7F","direction":"out"})"
-                   "\n"
-                   R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
-                   R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
-                   R"("carry":0,"zero":0,"interrupt_enabled":0})"
-                   "\n");
+  EXPECT_EQ(r.out,
+            R"({"step":1,"address":"00","word":"A010","text":"INPUT s0,10","label":"poll",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"10","value":"7F","direction":"in"})"
+            "\n"
+            R"({"step":2,"address":"01","word":"E020","text":"OUTPUT s0,20",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0,"port":"20","value":"7F","direction":"out"})"
+            "\n"
+            R"({"step":3,"address":"02","word":"8100","text":"JUMP 00",)"
+            R"("registers":["7F","00","00","00","00","00","00","00","00","00","00","00","00","00","00","00"],)"
+            R"("carry":0,"zero":0,"interrupt_enabled":0,"stack_pointer":0})"
+            "\n");
   EXPECT_EQ(r.err, "stopped after 3 steps at 00: no value left for port 10\n");
   EXPECT_EQ(r.status, 3);
+}
+
+// The pointer after each step: a CALL pushes, a RETURN pops, a taken interrupt's push shows in
+// the step at FF, and a RETURN on an empty ring wraps to 15.
+TEST(SimulatorDriver, TheTraceGivesTheCallStackPointerAfterEachStep) {
+  MemorySimulatorPlatform platform;
+  platform.files["calls.coe"] = coeFile(wordsOf({{0x00, "8030"},     // ENABLE INTERRUPT
+                                                 {0x01, "8303"},     // CALL 03
+                                                 {0x02, "8080"},     // RETURN
+                                                 {0x03, "8080"},     // RETURN
+                                                 {0xFF, "80F0"}}));  // RETURNI ENABLE
+  const Result r = run(platform, {"-t", "-", "-n", "7", "--interrupt", "2", "calls"});
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> pointers;
+  const std::string key = R"("stack_pointer":)";
+  for (std::size_t at = r.out.find(key); at != std::string::npos; at = r.out.find(key, at + 1))
+    pointers.push_back(r.out.substr(at + key.size(), r.out.find_first_of(",}", at) - at - key.size()));
+  // 00 EI, 01 CALL 03 (1), interrupt pushes 03: FF RETURNI (back to 1), 03 RETURN (0), 02 RETURN
+  // on an empty ring (15, to slot 15's 00), 00 EI, 01 CALL 03 (0 again).
+  EXPECT_EQ(pointers, (std::vector<std::string>{"0", "1", "1", "0", "15", "15", "0"}));
 }
 
 TEST(SimulatorDriver, TheTraceAndTheWaveformAreWrittenWhateverTheStatus) {

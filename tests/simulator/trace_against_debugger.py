@@ -191,6 +191,7 @@ def compare_with_waveform(case, trace, directory):
             "carry": str(step["carry"]),
             "zero": str(step["zero"]),
             "interrupt_enable": str(step["interrupt_enabled"]),
+            "stack_pointer": format(step["stack_pointer"], "04b"),
             **expected_port,
         }
         for r, value in enumerate(step["registers"]):

@@ -41,6 +41,7 @@ const std::string kHeader =
     "$var reg 1 8 carry $end\n"
     "$var reg 1 9 zero $end\n"
     "$var reg 1 : interrupt_enable $end\n"
+    "$var reg 4 ; stack_pointer [3:0] $end\n"
     "$upscope $end\n"
     "$enddefinitions $end\n";
 
@@ -50,7 +51,7 @@ const std::string kReset =
     "b00000000 !\nbxxxxxxxxxxxxxxxx \"\nb00000000 #\nb00000000 $\nb00000000 %\n0&\n0'\n"
     "b00000000 (\nb00000000 )\nb00000000 *\nb00000000 +\nb00000000 ,\nb00000000 -\nb00000000 .\n"
     "b00000000 /\nb00000000 0\nb00000000 1\nb00000000 2\nb00000000 3\nb00000000 4\nb00000000 5\n"
-    "b00000000 6\nb00000000 7\n08\n09\n0:\n$end\n";
+    "b00000000 6\nb00000000 7\n08\n09\n0:\nb0000 ;\n$end\n";
 
 struct Registers {
   std::array<ByteText, 16> values;
@@ -70,6 +71,7 @@ TEST(VcdWriter, StepNStandsAtTimeNWithOnlyTheValuesThatChanged) {
   r.values[3] = {'7', 'F'};
   StepRecord input{3,   0x02, "A310", "INPUT s3,10",     "",         &r.values,
                    '1', '1',  '1',    PortDirection::In, {'1', '0'}, {'7', 'F'}};
+  input.stackPointer = 13;
   vcd.step(input);
   vcd.step(StepRecord{4, 0x03, "8103", "JUMP 03", "", &r.values, '1', '1', '1'});
   vcd.step(StepRecord{5, 0x03, "8103", "JUMP 03", "", &r.values, '1', '1', '1'});
@@ -80,8 +82,8 @@ TEST(VcdWriter, StepNStandsAtTimeNWithOnlyTheValuesThatChanged) {
                            "#1\nb0000101000000101 \"\nb00000101 2\n"
                            "#2\nb00000001 !\nb1110101001001111 \"\nb01001111 #\nb00000101 $\n1&\n"
                            "#3\nb00000010 !\nb1010001100010000 \"\nb00010000 #\nb01111111 %\n0&\n1'\n"
-                           "b01111111 +\n18\n19\n1:\n"
-                           "#4\nb00000011 !\nb1000000100000011 \"\n0'\n"
+                           "b01111111 +\n18\n19\n1:\nb1101 ;\n"
+                           "#4\nb00000011 !\nb1000000100000011 \"\n0'\nb0000 ;\n"
                            "#6\n");  // steps 5 and 6 change nothing; the dump ends at step 6
 }
 
