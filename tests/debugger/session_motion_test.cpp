@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +161,48 @@ TEST(SessionMotion, ABadEditIsRefusedAndChangesNothing) {
   EXPECT_EQ(taken(s.session), "");
   EXPECT_EQ(std::string(s.session.state().registers[3].data(), 2), "01");
   EXPECT_EQ(s.session.state().zero, '0');
+}
+
+// A keyboard in memory that tells when a key may be waiting.
+class TypedKeys : public KeySource {
+ public:
+  TypedKeys() { useKeyHint(hint_); }
+  void type(std::string key) {
+    keys_.push_back(std::move(key));
+    hint_ = 1;
+  }
+  std::optional<std::string> pollKey() override {
+    if (keys_.empty()) return std::nullopt;
+    std::string key = keys_.front();
+    keys_.pop_front();
+    if (keys_.empty()) hint_ = 0;
+    return key;
+  }
+
+ private:
+  std::deque<std::string> keys_;
+  KeyHint hint_{0};
+};
+
+TEST(SessionMotion, AMotionThatNeverEndsRunsInSlicesUntilAKeyStopsIt) {
+  const Assembled forever = assembled("       CALL spin\nspin:  JUMP spin\n");
+  for (const char* key : {"S", "X"}) {
+    TypedKeys keys;
+    Session session(forever.words, &keys, PromptLineEnd::BySession);
+    session.start();  // the CALL shown; step out of spin never comes
+    session.clearOutput();
+    session.move(SessionMotion::StepOut);
+    EXPECT_EQ(session.run(1000), SessionStatus::Running);
+    EXPECT_EQ(session.run(1000), SessionStatus::Running);
+    EXPECT_EQ(taken(session), "");
+    keys.type(key);
+    session.run(1000);
+    const std::string text = taken(session);
+    EXPECT_TRUE(text.starts_with("\n*** Step out: 2001 steps ***\n" + headlineAt(forever.words, "01", "JUMP 01")))
+        << text;
+    // S only stops the motion; X then ends the session as at a key wait.
+    EXPECT_EQ(session.status(), *key == 'S' ? SessionStatus::AwaitingKey : SessionStatus::Ended) << key;
+  }
 }
 
 std::vector<std::string> described(const std::vector<CallFrame>& frames) {
