@@ -39,7 +39,7 @@ function sourceChanged() {
   const stale = assembledText !== null && text !== assembledText;
   document.querySelector(".results").classList.toggle("stale", stale);
   $("results-stale").hidden = !stale;
-  debuggerView.sourceChanged(text, assembledText === null || stale);
+  debuggerView.sourceChanged(text, stale);
 }
 
 function setText(text) {
