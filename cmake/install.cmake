@@ -1,4 +1,5 @@
-# Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
+# Install rules and the Debian package. `cmake --install <build>` puts the programs (the language server
+# nuvrals among them) in bin, the
 # template in share/nuvra, the processor's Verilog in share/nuvra/hdl, the manual pages in share/man/man1, the example programs with their
 # key scripts, the ROM testbenches, the VHDL ROM model and the FPGA board designs in
 # share/doc/nuvra/examples, the Vim syntax, file-type detection and compiler plugin of NVX
@@ -6,7 +7,7 @@
 # `cpack -G DEB` (run in the build directory) packs the same files for /usr.
 include(GNUInstallDirs)
 
-foreach(program nuvrasm nuvradbg nuvrasim)
+foreach(program nuvrasm nuvradbg nuvrasim nuvrals)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -19,7 +20,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL
 # The manual pages name the installed files by their full paths. They are configured for the
 # build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since
 # `cmake --install --prefix` and cpack choose the prefix only then.
-set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1 nuvrasim.1)
+set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1)
 set(NUVRA_VERSION ${PROJECT_VERSION})
 # A minus sign in a path is written \- so that the page shows it as one, not as a hyphen.
 string(REPLACE "-" "\\-" NUVRA_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}")
@@ -50,7 +51,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/compiler/nuvrasm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
-              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasim
+              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasim ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrals
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME nuvra)
@@ -62,7 +63,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 listing log and the ROM images .coe, .hex and .edn; nuvradbg loads a .coe file and runs it one \
 instruction at a time on a model of the processor, at the terminal or from a key script, with \
 breakpoints and source lines; nuvrasim runs it without a person, for tests and CI, with port values \
-given beforehand, a trace and a waveform.")
+given beforehand, a trace and a waveform; nuvrals is a language server that gives editors the \
+assembler's errors as you type, hover with the encoded word, definitions, rename, completion and formatting.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -9,6 +9,8 @@ namespace nuvra::protocol {
 namespace {
 
 constexpr std::size_t kBlock = 65536;
+
+struct TooDeep {};
 constexpr std::string_view kContentLength = "content-length";
 
 std::string_view trimmed(std::string_view text) {
@@ -147,8 +149,14 @@ IncomingMessage MessageReader::next() {
   std::string body;
   if (!readBody(length, body)) return {};
   try {
-    message.body = nlohmann::json::parse(body);
+    message.body = nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth >= kDepthBound) throw TooDeep();  // the outermost level is depth 0
+      return true;
+    });
     message.kind = IncomingMessage::Kind::Message;
+  } catch (const TooDeep&) {
+    message.kind = IncomingMessage::Kind::NotJson;
+    message.problem = "the message nests arrays and objects deeper than " + std::to_string(kDepthBound) + " levels";
   } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number too large to hold
     message.kind = IncomingMessage::Kind::NotJson;
     message.problem = error.what();

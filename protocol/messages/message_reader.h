@@ -17,7 +17,7 @@ namespace nuvra::protocol {
 struct IncomingMessage {
   enum class Kind {
     Message,    // `body` holds the parsed JSON
-    NotJson,    // the body was read whole but is no JSON text; `problem` says where it fails
+    NotJson,    // the body was read whole but is no JSON text, or nests too deep; `problem` says why
     TooLarge,   // Content-Length over the reader's bound; the body was skipped
     BadHeader,  // a header block without a usable Content-Length, skipped; `problem` says why
     End,        // the input ended (within a message, too: the part read is dropped)
@@ -33,6 +33,9 @@ class MessageReader {
   static constexpr std::size_t kDefaultBodyBound = std::size_t{512} << 20;
   // A header line longer than this is no header; the block it is in is skipped.
   static constexpr std::size_t kHeaderLineBound = 4096;
+  // Arrays and objects within each other deeper than this are refused: no protocol message
+  // nests so deep, and copying or comparing JSON goes down its levels on the stack.
+  static constexpr int kDepthBound = 64;
 
   explicit MessageReader(ByteSource& source, std::size_t bodyBound = kDefaultBodyBound)
       : source_(source), bodyBound_(bodyBound) {}

@@ -13,6 +13,7 @@
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/program_place.h"
+#include "simulator/app/recorded_outputs.h"
 #include "simulator/run/exit_status.h"
 #include "simulator/run/json_trace_writer.h"
 #include "simulator/run/output_conflicts.h"
@@ -148,7 +149,7 @@ struct OutputRequests {
 
 // The outputs asked for, refused where one would write over another or over what the run read.
 OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& program, const Listing& listing,
-                           SimulatorPlatform& platform) {
+                           const std::optional<ProgramSource>& source, SimulatorPlatform& platform) {
   OutputRequests requests{requestFor(options.traceName, platform), requestFor(options.vcdName, platform)};
   std::vector<NamedFile> outputs;
   const auto add = [&](std::string_view role, const std::optional<OutputRequest>& request) {
@@ -159,8 +160,11 @@ OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& progr
   };
   add("--trace", requests.trace);
   add("--vcd", requests.vcd);
+  add("--coverage", requestFor(options.coverageName, platform));
+  add("--profile", requestFor(options.profileName, platform));
   std::vector<NamedFile> inputs{{"the program", program.name, platform.identityOf(program.name)}};
   if (listing.symbols) inputs.push_back({"the listing", listing.name, platform.identityOf(listing.name)});
+  if (source) inputs.push_back({"the source", source->name, platform.identityOf(source->name)});
   refuseSharedFiles(outputs, inputs);
   return requests;
 }
@@ -296,17 +300,21 @@ void reportFailure(const FatalError& failure, SimulatorPlatform& platform) {
 
 // A run that a failure ended: what ran is still written, the failure reported, and then the
 // expectations checked as for any run whose steps ran.
-int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, const std::string& programName,
+int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, RecordedOutputs& recorded, const std::string& programName,
                  const std::function<bool()>& checkExpectations, SimulatorPlatform& platform) {
   try {
     std::rethrow_exception(end.failure);
   } catch (FatalError& failure) {
     // A word that cannot run is the program file's fault.
     if (failure.kind() == nuvra::FailureKind::OutOfLimits && failure.subject().empty()) failure.about(programName);
+    // The failure that ended the run is the one to report.
     try {
       outputs.close();
     } catch (const FatalError&) {
-      // The failure that ended the run is the one to report.
+    }
+    try {
+      recorded.close();
+    } catch (const FatalError&) {
     }
     reportFailure(failure, platform);
   }
@@ -320,14 +328,20 @@ int run(const RunOptions& options, SimulatorPlatform& platform) {
   const LoadedProgram program = loadProgram(options.programName, platform);
   const Listing listing = readListing(options, program, platform);
   const RunPlan plan = planOf(options, listing);
+  const std::optional<ProgramSource> source = readSource(options, program.name, program.memory, platform);
 
-  RunWithOutputs outputs(requestsFor(options, program, listing, platform), listing, platform);
+  RunWithOutputs outputs(requestsFor(options, program, listing, source, platform), listing, platform);
+  RecordedOutputs recorded(options, source, program.name, program.memory, listing.symbols ? &*listing.symbols : nullptr,
+                           platform);
   ProcessorMachine machine(program.memory, plan.breaks);
+  machine.record(recorded.recorder());
   OutputChecks checks(options.expectedOutputs);
   const RunEnd end = outputs.run(machine, plan, inputs, checks);
   const auto checkExpectations = [&] { return reportExpectations(options, checks, machine, platform); };
-  if (end.reason == StopReason::Failed) return endFailedRun(end, outputs, program.name, checkExpectations, platform);
+  if (end.reason == StopReason::Failed)
+    return endFailedRun(end, outputs, recorded, program.name, checkExpectations, platform);
   outputs.close();
+  recorded.close();
 
   const std::string_view label = listing.symbols ? std::string_view(listing.symbols->label(end.nextAddress)) : "";
   const std::string line = stoppedLine(end, end.reason == StopReason::Break ? label : "");

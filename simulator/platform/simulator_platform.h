@@ -29,6 +29,12 @@ class SimulatorPlatform {
   // from a directory that exists throws FatalError FileNotFound, any other failure Unexpected.
   // kStandardInputFile is standard input.
   virtual std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) = 0;
+  // The whole of a file, its bytes as they stand (a source, which the assembler splits into
+  // lines by its own rules); failures as for openLines.
+  virtual std::string readText(const std::string& name) = 0;
+  // The name as a path from the root (the current directory before a relative one), "." and
+  // ".." taken out as written; links are not followed.
+  virtual std::string absolutePath(const std::string& name) = 0;
   // An output that its name shows only once it is complete and closed; one that is standard
   // error's file is written through standard error at once.
   virtual std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) = 0;

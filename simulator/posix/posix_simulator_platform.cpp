@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
@@ -20,6 +22,31 @@ bool PosixSimulatorPlatform::exists(const std::string& name) { return nuvra::fil
 
 std::unique_ptr<nuvra::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
   return nuvra::openLineFile(name);
+}
+
+std::string PosixSimulatorPlatform::readText(const std::string& name) {
+  const int descriptor = nuvra::openInputFile(name);
+  std::string text;
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t count = ::read(descriptor, block, sizeof block);
+    if (count > 0) {
+      text.append(block, static_cast<std::size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    const int error = errno;
+    ::close(descriptor);
+    if (count < 0) throw nuvra::FatalError::fromSystem(error, name);
+    return text;
+  }
+}
+
+std::string PosixSimulatorPlatform::absolutePath(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(name, error);
+  if (error) throw nuvra::FatalError::fromSystem(error.value(), name);
+  return path.lexically_normal().string();
 }
 
 std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const std::string& name) {

@@ -13,6 +13,8 @@ class PosixSimulatorPlatform : public SimulatorPlatform {
   PosixSimulatorPlatform();
   bool exists(const std::string& name) override;
   std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override;
+  std::string readText(const std::string& name) override;
+  std::string absolutePath(const std::string& name) override;
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override;
   StandardStream standardStreamBehind(const std::string& name) override;
   std::optional<nuvra::FileIdentity> identityOf(const std::string& name) override;

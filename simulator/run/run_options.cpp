@@ -47,6 +47,9 @@ constexpr std::string_view kHelpText =
     "      --vcd FILE             the run as a VCD waveform (\"-\": standard output)\n"
     "      --stats                steps and clock cycles on standard error\n"
     "      --clock MHZ            with --stats, the time the cycles take at MHZ\n"
+    "      --coverage FILE        the source lines and branches run, an lcov tracefile\n"
+    "      --profile FILE         steps and cycles by line and routine, callgrind format\n"
+    "      --source FILE          the program's source (default: FILE.nvx)\n"
     "      --help                 print this text and exit\n"
     "      --version              print the version line and exit\n"
     "\n"
@@ -70,6 +73,9 @@ enum LongOnly : int {
   kExpect,
   kStats,
   kClock,
+  kSource,
+  kCoverage,
+  kProfile,
   kHelp,
   kVersion,
 };
@@ -92,6 +98,9 @@ constexpr option kOptions[] = {
     {"expect", required_argument, nullptr, kExpect},
     {"stats", no_argument, nullptr, kStats},
     {"clock", required_argument, nullptr, kClock},
+    {"source", required_argument, nullptr, kSource},
+    {"coverage", required_argument, nullptr, kCoverage},
+    {"profile", required_argument, nullptr, kProfile},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -162,6 +171,12 @@ void setOnce(std::optional<T>& slot, T value, int code) {
   const std::string shown(argument.substr(0, argument.find('=')));
   if (matches > 1) refuse(nuvra::joined("option '", shown, "' is ambiguous"));
   refuse(nuvra::joined("unrecognized option '", shown, "'"));
+}
+
+// A file the option reads or writes on its own: "-" is no such file.
+std::string fileName(int code, std::string_view value) {
+  if (value == "-") refuse(nuvra::joined(optionAndValue(code, value), ": takes the name of a file"));
+  return std::string(value);
 }
 
 struct Reading {
@@ -290,6 +305,15 @@ void takeOption(int code, std::string_view value, Reading& reading) {
     case kClock:
       options.clockMHz = megahertz(value);
       setOnce(reading.clockText, std::string(value), code);
+      return;
+    case kSource:
+      setOnce(options.sourceName, fileName(code, value), code);
+      return;
+    case kCoverage:
+      setOnce(options.coverageName, fileName(code, value), code);
+      return;
+    case kProfile:
+      setOnce(options.profileName, fileName(code, value), code);
       return;
   }
 }

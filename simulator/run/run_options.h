@@ -50,6 +50,12 @@ struct RunOptions {
   bool stats = false;
   std::optional<std::string> clockText;  // --clock MHZ as typed
   double clockMHz = 0;
+  std::optional<std::string> sourceName;    // --source FILE
+  std::optional<std::string> coverageName;  // --coverage FILE
+  std::optional<std::string> profileName;   // --profile FILE
+
+  // Coverage or a profile asks for the source (a profile does without one).
+  bool readsSource() const { return sourceName || coverageName || profileName; }
 };
 
 struct Command {

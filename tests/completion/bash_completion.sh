@@ -16,7 +16,7 @@ export HOME=$work/home
 unset XDG_DATA_HOME BASH_COMPLETION_USER_DIR
 user_completions=$HOME/.local/share/bash-completion/completions
 rm -rf "$work" && mkdir -p "$user_completions" "$work/files/sub dir" "$work/files/src"
-cp "$completions/nuvrasm" "$completions/nuvradbg" "$completions/nuvrasim" "$user_completions/"
+cp "$completions/nuvrasm" "$completions/nuvradbg" "$completions/nuvrasim" "$completions/nuvrals" "$user_completions/"
 cd "$work/files" || exit 1
 touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex a.log src/echo.nvx src/echo.coe
 mkdir -p demo.nvx.d
@@ -84,14 +84,21 @@ expect nuvrasim '--u' --until-output
 expect nuvrasim '--in' --input --inputs --interrupt --interrupt-every
 expect nuvrasim '--ex' --expect-output --expect
 expect nuvrasim '-' --log --no-log -i --input --inputs --hold -b --break --until-output -n --max-steps --interrupt \
-  --interrupt-every --stop-on-warning --expect-output --expect -t --trace --vcd --stats --clock --help --version
+  --interrupt-every --stop-on-warning --expect-output --expect -t --trace --vcd --coverage --profile --source --stats \
+  --clock --help --version
 expect_after nuvrasim --expect ''
+expect nuvrasim '--pro' --profile
+expect_after nuvrasim --source '' a.nvx B.NVX 'two words.nvx' 'sub dir' src demo.nvx.d
+expect_after nuvrasim --coverage 'n' notes.txt
 expect_after nuvrasim --clock 'a'
 expect_after nuvrasim --log '' a.log 'sub dir' src demo.nvx.d
 expect_after nuvrasim --vcd 'n' notes.txt
 expect_after nuvrasim -b ''
 expect_after nuvrasim -n 'a'
 expect_after nuvrasim -t 'src/' src/echo.nvx src/echo.coe
+expect nuvrals '' --stdio --help --version
+expect nuvrals '--v' --version
+expect_after nuvrals --stdio ''
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion(s) differ"

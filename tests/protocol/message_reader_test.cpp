@@ -79,8 +79,25 @@ TEST(MessageReader, ReportsABodyThatIsNoJsonAndGoesOn) {
   }
 }
 
+TEST(MessageReader, RefusesJsonNestedDeeperThanAnyMessage) {
+  const auto nested = [](std::size_t depth) {
+    std::string text(depth, '[');
+    return text.append(depth, ']');
+  };
+  const auto messages =
+      readAll(framed(nested(MessageReader::kDepthBound)) + framed(nested(MessageReader::kDepthBound + 1)) +
+                  framed(nested(1'000'000)) + framed("{}"),
+              65536, 4 << 20);
+  ASSERT_EQ(messages.size(), 5u);
+  EXPECT_EQ(messages[0].kind, Kind::Message);
+  EXPECT_EQ(messages[1].kind, Kind::NotJson);
+  EXPECT_NE(messages[1].problem.find("deeper than 64"), std::string::npos) << messages[1].problem;
+  EXPECT_EQ(messages[2].kind, Kind::NotJson);
+  EXPECT_EQ(messages[3].kind, Kind::Message);
+}
+
 TEST(MessageReader, SkipsABodyOverTheBoundAndGoesOn) {
-  const auto messages = readAll(framed("[" + std::string(100, ' ') + "]") + framed("2"), 8, 50);
+  const auto messages = readAll(framed(std::string("[").append(100, ' ').append("]")) + framed("2"), 8, 50);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].kind, Kind::TooLarge);
   EXPECT_EQ(messages[1].body, 2);

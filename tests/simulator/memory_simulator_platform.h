@@ -40,6 +40,18 @@ class MemorySimulatorPlatform : public SimulatorPlatform {
     return std::make_unique<Lines>(file->second);
   }
 
+  std::string readText(const std::string& name) override {
+    const auto file = files.find(name);
+    if (file == files.end()) throw nuvra::FatalError::fileNotFound().about(name).withSystemError(ENOENT);
+    return file->second;
+  }
+
+  // Relative names are in kCurrentDirectory.
+  static constexpr std::string_view kCurrentDirectory = "/work/";
+  std::string absolutePath(const std::string& name) override {
+    return name.starts_with('/') ? name : std::string(kCurrentDirectory) + name;
+  }
+
   std::unique_ptr<nuvra::OutputFile> createOutput(const std::string& name) override {
     if (standardStreamBehind(name) == StandardStream::Error) return std::make_unique<Console>(standardErrorText);
     return std::make_unique<Output>(name, files);

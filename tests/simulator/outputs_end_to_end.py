@@ -108,7 +108,7 @@ def names_of_no_file():
         ("sub", b"nuvrasim: sub: Is a directory\n"),
         ("missing/t.json", b"nuvrasim: missing/t.json: No such file or directory\n"),
     ]:
-        for option in ["-t", "--vcd"]:
+        for option in ["-t", "--vcd", "--coverage", "--profile"]:
             result = run([nuvrasim, option, name, *INPUTS, "thermostat"], here)
             check(f"{option} {name!r}: status 1", result.returncode == 1, result.returncode)
             check(f"{option} {name!r}: one line", result.stderr == line, result.stderr)
@@ -126,6 +126,9 @@ def outputs_that_are_one_file():
         (["-t", "x.json", "--vcd", "y.json"], b"nuvrasim: y.json: named for both --trace and --vcd\n"),
         (["-t", "thermostat.coe"], b"nuvrasim: thermostat.coe: named for both --trace and the program\n"),
         (["--vcd", "thermostat.log"], b"nuvrasim: thermostat.log: named for both --vcd and the listing\n"),
+        (["--coverage", "x.json", "--profile", "y.json"],
+         b"nuvrasim: y.json: named for both --coverage and --profile\n"),
+        (["--profile", "./thermostat.nvx"], b"nuvrasim: ./thermostat.nvx: named for both --profile and the source\n"),
     ]:
         result = run([nuvrasim, *arguments, *INPUTS, "thermostat"], here)
         check(f"{arguments}: status 2", result.returncode == 2, result.returncode)

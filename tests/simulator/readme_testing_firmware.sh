@@ -2,7 +2,8 @@
 # The README's firmware Makefile, run by a real make as a user's project runs it: the built
 # programs on PATH, the thermostat and the template in a fresh directory, the Makefile taken from
 # the README itself. A quiet build prints nothing, the tests pass with the statistics line the
-# README names, and the same Makefile with one wrong expected value fails with nuvrasim's line.
+# README names, the same Makefile with one wrong expected value fails with nuvrasim's line, and
+# its coverage and profile targets give the summary and totals the README names.
 # Usage: readme_testing_firmware.sh BIN_DIR SOURCE_DIR WORK_DIR
 set -uo pipefail
 bin=$1 source=$2 work=$3
@@ -42,6 +43,26 @@ status=$?
 [ "$status" -ne 0 ] || fail "a wrong expectation passed"
 grep -qx 'nuvrasim: step 14: expected OUTPUT 20 01: got 20 00' wrong.err || fail "the wrong expectation gave: $(cat wrong.err)"
 grep -q 'Error 6' wrong.err || fail "make did not see status 6: $(cat wrong.err)"
+
+# Coverage merged and rendered, and the profile, where the tools are there.
+if command -v lcov >/dev/null && command -v genhtml >/dev/null && command -v callgrind_annotate >/dev/null; then
+  make -s coverage >coverage.out 2>coverage.err
+  status=$?
+  [ "$status" -eq 0 ] || fail "make coverage: status $status: $(cat coverage.err)"
+  for rate in 'lines......: 100.0% (9 of 9 lines)' 'functions..: 100.0% (1 of 1 function)' \
+    'branches...: 100.0% (2 of 2 branches)'; do
+    grep -qF "  $rate" coverage.out || fail "make coverage did not print '$rate': $(cat coverage.out)"
+  done
+  [ -f coverage/index.html ] || fail "make coverage wrote no coverage/index.html"
+  make -s profile >profile.out 2>profile.err
+  status=$?
+  [ "$status" -eq 0 ] || fail "make profile: status $status: $(cat profile.err)"
+  grep -qE '^7 \(100\.0%\) +14 \(100\.0%\) +PROGRAM TOTALS' profile.out ||
+    fail "make profile did not total the warm run's 7 steps and 14 cycles: $(cat profile.out)"
+  grep -qE 'thermostat\.nvx:poll$' profile.out || fail "make profile named no routine poll: $(cat profile.out)"
+else
+  echo "make coverage and make profile not tried: lcov, genhtml or callgrind_annotate is not installed"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the README's Makefile failed"
