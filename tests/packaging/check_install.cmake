@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: the
 # four programs (the language server in an editor's session, as packaged), the template, the manual pages (naming this prefix's paths), the examples with the
 # Verilog and VHDL ROM models, the Vim syntax and compiler plugin and the bash completions
-# (each tried in Vim and bash as installed); that the installed assembler assembles an example in a directory holding the
+# (each tried in Vim and bash as installed) and the VS Code extension where npm packed it; that the installed assembler assembles an example in a directory holding the
 # installed template and the installed debugger runs its key script; that the installed
 # assembler, and the one unpacked from the package, takes a template of the current directory
 # first and else finds its own installed one; and that `cpack -G DEB` builds a package of
@@ -38,11 +38,15 @@ set(installed
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
     share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim
-    share/bash-completion/completions/nuvrals)
+    share/bash-completion/completions/nuvrals
+    bin/nuvradap share/man/man1/nuvradap.1 share/bash-completion/completions/nuvradap)
+if(VSIX_BUILT)
+  list(APPEND installed share/nuvra/vscode/nuvra.vsix)
+endif()
 
 # The paths that the manual pages of an installation under `root` name, and the version.
 function(expect_pages_name root)
-  foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1)
+  foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1 nuvradap.1)
     file(READ ${ARGN}/${page} text)
     string(REPLACE "\\-" "-" text "${text}")
     expect_contains("${page}" "${text}" "\"nuvra ${VERSION}\"")
@@ -105,6 +109,10 @@ endif()
 run("nuvrals --version" ${prefix}/bin/nuvrals --version)
 if(NOT out STREQUAL "nuvrals ${VERSION}\n")
   message(FATAL_ERROR "the installed nuvrals --version gave: ${out}")
+endif()
+run("nuvradap --version" ${prefix}/bin/nuvradap --version)
+if(NOT out STREQUAL "NUVRADAP - Debug adapter for the NUVRA processor - version ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvradap --version gave: ${out}")
 endif()
 foreach(file format.nvx counter.log counter.coe counter.hex counter.edn)
   if(NOT EXISTS ${work}/${file})
