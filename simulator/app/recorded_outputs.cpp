@@ -4,6 +4,7 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/shown_name.h"
 #include "common/text/joined.h"
 #include "simulator/app/source_check.h"
 #include "simulator/run/coverage_writer.h"
@@ -52,7 +53,7 @@ std::optional<ProgramSource> readSource(const RunOptions& options, const std::st
   try {
     text = platform.readText(name);
   } catch (nuvra::FatalError& failure) {
-    if (failure.subject().empty()) failure.about(name);
+    if (failure.subject().empty()) failure.about(nuvra::shownName(name));
     throw UsageError(failureSentence(failure));
   }
   nuvra::SourceMap map = checkedSourceMap(text, name, programName, words);

@@ -382,6 +382,7 @@ TEST(SimulatorDriver, AListingOrStimulusFileThatCannotBeReadIsAUsageErrorNamingI
             "nuvrasim: in8: line 4 is longer than 1048576 bytes\n"},
            {"", "", {"--log", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
            {"", "", {"--inputs", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+           {"", "", {"--source", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
        }) {
     MemorySimulatorPlatform platform(echoProgram());
     if (!c.log.empty()) platform.files["bad.log"] = c.log;
