@@ -1,5 +1,6 @@
 #include "simulator/app/recorded_outputs.h"
 
+#include <exception>
 #include <vector>
 
 #include "common/failure/diagnostic_line.h"
@@ -74,16 +75,23 @@ RecordedOutputs::RecordedOutputs(const RunOptions& options, const std::optional<
 }
 
 void RecordedOutputs::close() {
-  if (!recorder_) return;
+  if (!recorder_ || closed_) return;
+  closed_ = true;
   recorder_->finish();
-  if (coverage_) {
-    coverage_->write(coverageTracefile(sourcePath_, map_, words_, *recorder_));
-    coverage_->close();
-  }
-  if (profile_) {
-    profile_->write(callgrindProfile({sourcePath_, byLine_}, map_, words_, *recorder_));
-    profile_->close();
-  }
+  // Each written on its own: one that fails leaves the other whole; the first failure is rethrown.
+  std::exception_ptr failure;
+  const auto write = [&failure](nuvra::OutputFile* file, const auto& text) {
+    if (file == nullptr) return;
+    try {
+      file->write(text());
+      file->close();
+    } catch (const nuvra::FatalError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  write(coverage_.get(), [&] { return coverageTracefile(sourcePath_, map_, words_, *recorder_); });
+  write(profile_.get(), [&] { return callgrindProfile({sourcePath_, byLine_}, map_, words_, *recorder_); });
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace nuvrasim
