@@ -1,12 +1,14 @@
-# Install rules and the Debian package. `cmake --install <build>` puts the programs in bin, the
+# Install rules and the Debian package. `cmake --install <build>` puts the programs (the language server
+# nuvrals among them) in bin, the
 # template in share/nuvra, the processor's Verilog in share/nuvra/hdl, the manual pages in share/man/man1, the example programs with their
 # key scripts, the ROM testbenches, the VHDL ROM model and the FPGA board designs in
 # share/doc/nuvra/examples, the Vim syntax, file-type detection and compiler plugin of NVX
-# sources in share/vim/vimfiles and the bash completions in share/bash-completion/completions;
+# sources in share/vim/vimfiles, the bash completions in share/bash-completion/completions and
+# the VS Code extension as share/nuvra/vscode/nuvra.vsix;
 # `cpack -G DEB` (run in the build directory) packs the same files for /usr.
 include(GNUInstallDirs)
 
-foreach(program nuvrasm nuvradbg nuvrasim)
+foreach(program nuvrasm nuvradbg nuvrasim nuvrals nuvradap)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -19,7 +21,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/nuvrasm.dat DESTINATION ${CMAKE_INSTALL
 # The manual pages name the installed files by their full paths. They are configured for the
 # build tree (man -l build/<preset>/man/nuvrasm.1) and configured again when installed, since
 # `cmake --install --prefix` and cpack choose the prefix only then.
-set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1 nuvrasim.1)
+set(NUVRA_MAN_PAGES nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1 nuvradap.1)
 set(NUVRA_VERSION ${PROJECT_VERSION})
 # A minus sign in a path is written \- so that the page shows it as one, not as a hyphen.
 string(REPLACE "-" "\\-" NUVRA_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}")
@@ -50,8 +52,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/ftdetect/nvx.vim
 install(FILES ${PROJECT_SOURCE_DIR}/editors/vim/compiler/nuvrasm.vim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 install(FILES ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasm ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradbg
-              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasim
+              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrasim ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvrals
+              ${PROJECT_SOURCE_DIR}/shell/bash-completion/nuvradap
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The VS Code extension (language and debugger type), where npm could pack it.
+if(NUVRA_VSIX)
+  install(FILES ${NUVRA_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvra/vscode)
+endif()
 
 set(CPACK_PACKAGE_NAME nuvra)
 set(CPACK_PACKAGE_VENDOR "NUVRA tool chain team")
@@ -62,7 +70,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 listing log and the ROM images .coe, .hex and .edn; nuvradbg loads a .coe file and runs it one \
 instruction at a time on a model of the processor, at the terminal or from a key script, with \
 breakpoints and source lines; nuvrasim runs it without a person, for tests and CI, with port values \
-given beforehand, a trace and a waveform.")
+given beforehand, a trace and a waveform; nuvrals is a language server that gives editors the \
+assembler's errors as you type, hover with the encoded word, definitions, rename, completion and formatting; \
+nuvradap debugs a source or a .coe file from an editor through the Debug Adapter Protocol, with \
+breakpoints on source lines, step over and out and the call stack.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -12,7 +12,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 status=0
-for target in assembler_fuzz debugger_fuzz listing_fuzz stimulus_fuzz; do
+for target in assembler_fuzz debugger_fuzz listing_fuzz stimulus_fuzz protocol_fuzz language_server_fuzz adapter_fuzz; do
   if [ ! -x "$build/fuzz/$target" ]; then
     echo "== $target: not built, skipped"
     continue

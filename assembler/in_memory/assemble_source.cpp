@@ -74,7 +74,29 @@ std::vector<nuvra::SourceRow> sourceRows(const LineTable& lines) {
   return rows;
 }
 
+// Passes 1 to 3 on the text; whether any found an error. Every checking pass runs, after a
+// source error too, so the diagnostics name every faulty row.
+bool checkSource(std::string_view text, Assembly& assembly, SourceReport& report) {
+  TextInput input(text);
+  bool faulty = readSource(input, assembly, report) == PassOutcome::SourceError;
+  faulty |= assignAddresses(assembly, report) == PassOutcome::SourceError;
+  faulty |= resolveOperands(assembly, report) == PassOutcome::SourceError;
+  return faulty;
+}
+
 }  // namespace
+
+SourceRecord recordSource(std::string_view text, std::string_view sourceName) {
+  AssembledSource unused;
+  CollectingPlatform platform(sourceName, unused);  // nothing reaches it: the diagnostics are taken
+  SourceRecord record;
+  record.assembly = std::make_unique<Assembly>();
+  record.assembly->sourceName = record.assembly->openedName = std::string(sourceName);
+  SourceReport report(platform, record.assembly->openedName);
+  record.sourceError = checkSource(text, *record.assembly, report);
+  record.diagnostics = report.takeDiagnostics();
+  return record;
+}
 
 AssembledSource assembleSource(std::string_view text, std::string_view sourceName) {
   AssembledSource result;
@@ -82,11 +104,7 @@ AssembledSource assembleSource(std::string_view text, std::string_view sourceNam
   auto assembly = std::make_unique<Assembly>();  // the tables are large for the stack
   assembly->sourceName = assembly->openedName = std::string(sourceName);
   SourceReport report(platform, assembly->openedName);
-  TextInput input(text);
-  // Every checking pass runs, after a source error too, so the diagnostics name every faulty row.
-  bool faulty = readSource(input, *assembly, report) == PassOutcome::SourceError;
-  faulty |= assignAddresses(*assembly, report) == PassOutcome::SourceError;
-  faulty |= resolveOperands(*assembly, report) == PassOutcome::SourceError;
+  const bool faulty = checkSource(text, *assembly, report);
   report.writeDiagnostics();
   result.sourceError = faulty;
   if (faulty) return result;

@@ -14,10 +14,13 @@
 // nuvrasm.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "assembler/passes/assembly.h"
+#include "assembler/passes/source_report.h"
 #include "assembler/platform/platform.h"
 #include "processor/program_loader.h"
 #include "processor/source_map.h"
@@ -49,5 +52,16 @@ struct AssembledSource {
 
 // `sourceName` is the name the diagnostics would give the source; it is not opened.
 AssembledSource assembleSource(std::string_view text, std::string_view sourceName = "prog.nvx");
+
+// The record itself, for front ends that point into the source (an editor's language server):
+// the tables as passes 1 to 3 leave them, each row with the spans of its parts, and every
+// diagnostic about the source, without the bound, each with the part of its row it is about.
+// Nothing is encoded. A line beyond the bound throws FatalError, as above.
+struct SourceRecord {
+  std::unique_ptr<Assembly> assembly;
+  std::vector<HeldDiagnostic> diagnostics;  // in line order
+  bool sourceError = false;
+};
+SourceRecord recordSource(std::string_view text, std::string_view sourceName = "prog.nvx");
 
 }  // namespace nuvrasm

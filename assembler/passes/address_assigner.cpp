@@ -58,20 +58,21 @@ class AddressCounter {
   }
 
  private:
-  PassOutcome fail(std::string_view text, std::initializer_list<std::string_view> values = {}) {
+  PassOutcome fail(RowPart part, std::string_view text, std::initializer_list<std::string_view> values = {}) {
     writeErrorBlock(report_, line_, text, values);
+    report_.about(part);
     return PassOutcome::SourceError;
   }
 
   PassOutcome checkLabel(SourceLine& row) {
     if (const std::string_view trimmed = trimBoth(row.label); trimmed.size() != row.label.size()) row.label = trimmed;
     if (firstNonLabelCharacter(row.label) == std::string_view::npos) return PassOutcome::Clean;
-    return fail(kL1, {row.label});
+    return fail(RowPart::Label, kL1, {row.label});
   }
 
   PassOutcome moveTo(const SourceLine& row) {
     const int target = nuvra::hexDigitValue(row.operand1[0]) * 16 + nuvra::hexDigitValue(row.operand1[1]);
-    if (target < counter_) return fail(kA1, {row.operand1, currentAddress_});
+    if (target < counter_) return fail(RowPart::Operand1, kA1, {row.operand1, currentAddress_});
     counter_ = target;
     return PassOutcome::Clean;
   }
@@ -84,7 +85,7 @@ class AddressCounter {
     }
     row.address = kNoAddress;
     if (row.keyword == Keyword::None) return PassOutcome::Clean;
-    return fail(kA2);
+    return fail(RowPart::Keyword, kA2);
   }
 
   SourceReport& report_;

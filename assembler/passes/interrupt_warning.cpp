@@ -29,7 +29,9 @@ void warnAboutInterruptVector(const Assembly& assembly, SourceReport& report) {
     if (takesAnAddress(row) && row.address == kInterruptAddress) return;
     if (firstEnable == nullptr && row.keyword == Keyword::Enable && !row.faulty) firstEnable = &row;
   }
-  if (firstEnable != nullptr) report.warning(firstEnable->lineNumber, std::string(kWarning));
+  if (firstEnable == nullptr) return;
+  report.warning(firstEnable->lineNumber, std::string(kWarning));
+  report.about(RowPart::Keyword);
 }
 
 }  // namespace nuvrasm

@@ -22,11 +22,13 @@ std::string readAsOtherThanName(std::string_view name) {
   return {};
 }
 
-void warnIfUnreachable(std::string_view what, std::string_view name, std::size_t line, SourceReport& report) {
+void warnIfUnreachable(std::string_view what, std::string_view name, std::size_t line, RowPart part,
+                       SourceReport& report) {
   const std::string readAs = readAsOtherThanName(name);
   if (readAs.empty()) return;
   report.warning(line, std::string(what) + " '" + std::string(name) + "' is read as " + readAs +
                            " in an operand, so no operand can refer to it");
+  report.about(part);
 }
 
 // "3", "3 and 7", "3, 5 and 7".
@@ -83,10 +85,13 @@ void warnAboutNames(const Assembly& assembly, SourceReport& report) {
       if (const auto earlier = labelRows.earlierLines(number); !earlier.empty()) {
         report.warning(line, "label '" + std::string(label) + "' is also on line" + (earlier.size() > 1 ? "s " : " ") +
                                  lineList(earlier) + "; operands refer to this last one");
+        report.about(RowPart::Label);
       }
-      warnIfUnreachable("label", label, line, report);
+      warnIfUnreachable("label", label, line, RowPart::Label, report);
     }
-    if (row.keyword == Keyword::Constant) warnIfUnreachable("CONSTANT name", trimBoth(row.operand1), line, report);
+    if (row.keyword == Keyword::Constant) {
+      warnIfUnreachable("CONSTANT name", trimBoth(row.operand1), line, RowPart::Operand1, report);
+    }
   }
 }
 

@@ -111,6 +111,15 @@ constexpr std::array<KindRule, 12> kKindRules{{
     {Keyword::Output, {kConstant, kLabel, kPortRegister}, block::kK3},
 }};
 
+// The CONSTANT blocks about the name are about the first operand, the one about their count
+// about the keyword; every other block of this pass is about the second operand.
+RowPart partOf(std::string_view text) {
+  for (const std::string_view nameBlock : {block::kC1, block::kC2, block::kC3, block::kC7}) {
+    if (text.data() == nameBlock.data()) return RowPart::Operand1;
+  }
+  return text.data() == block::kC4.data() ? RowPart::Keyword : RowPart::Operand2;
+}
+
 bool isTwoHexDigits(std::string_view text) {
   return text.size() == 2 && nuvra::isHexDigit(text[0]) && nuvra::isHexDigit(text[1]);
 }
@@ -153,6 +162,7 @@ class RowResolver {
   void print(std::string_view text, std::initializer_list<std::string_view> values = {},
              LeadingEmptyLine leading = LeadingEmptyLine::Yes) {
     writeErrorBlock(report_, line_, text, values, leading);
+    report_.about(partOf(text));
     outcome_ = PassOutcome::SourceError;
   }
   bool printed() const { return outcome_ == PassOutcome::SourceError; }

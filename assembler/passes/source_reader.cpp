@@ -104,21 +104,49 @@ bool nextLine(LineReader& reader, std::string_view& line, const SourceReport& re
   }
 }
 
+ColumnSpan spanIn(std::string_view line, std::string_view part) {
+  return {static_cast<std::size_t>(part.data() - line.data()), part.size()};
+}
+
+// The spans of the instruction's parts, cut as the syntax checker cuts them.
+void recordInstructionSpans(std::string_view line, std::string_view instructionText, SourceLine& row) {
+  RowSpans& spans = row.spans;
+  if (row.keyword == Keyword::None) {
+    const std::size_t end = instructionText.find_first_of(" \t");
+    spans.keyword = spanIn(line, instructionText.substr(0, end));
+    return;
+  }
+  spans.keyword = spanIn(line, instructionText.substr(0, keywordText(row.keyword).size()));
+  const std::string_view operands = trimBoth(instructionText.substr(spans.keyword.length));
+  const std::size_t comma = operands.find(',');
+  if (comma == std::string_view::npos && entryOf(row.keyword).group == KeywordGroup::Flow) {
+    spans.operand2 = spanIn(line, operands);
+    return;
+  }
+  spans.operand1 = spanIn(line, trimBoth(operands.substr(0, comma)));
+  if (comma != std::string_view::npos) spans.operand2 = spanIn(line, trimBoth(operands.substr(comma + 1)));
+}
+
 }  // namespace
 
 PassOutcome splitLine(std::string_view line, SourceLine& row, SourceReport& report) {
+  const std::string_view whole = line;
   const std::size_t semicolon = line.find(';');
   if (semicolon != std::string_view::npos) {
     row.comment = line.substr(semicolon + 1);
+    row.spans.comment = spanIn(whole, line.substr(semicolon + 1));
     line = line.substr(0, semicolon);
   }
   if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
     row.label = line.substr(0, colon);
+    row.spans.label = spanIn(whole, trimBoth(line.substr(0, colon)));
     line.remove_prefix(colon + 1);
   }
   const std::string_view instructionText = trimStart(line);
   if (instructionText.empty()) return PassOutcome::Clean;
-  return checkInstruction(instructionText, row, report);
+  const PassOutcome outcome = checkInstruction(instructionText, row, report);
+  recordInstructionSpans(whole, trimBoth(instructionText), row);
+  return outcome;
 }
 
 PassOutcome readSource(InputFile& source, Assembly& assembly, SourceReport& report) {

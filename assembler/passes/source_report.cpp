@@ -1,6 +1,7 @@
 #include "assembler/passes/source_report.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assembler/passes/source_text.h"
 
@@ -18,6 +19,11 @@ void SourceReport::hold(std::size_t line, DiagnosticKind kind, std::string text)
 
 void SourceReport::note(std::optional<std::string> hint) {
   if (hint && !held_.empty()) held_.back().notes.push_back(std::move(*hint));
+}
+
+std::vector<HeldDiagnostic> SourceReport::takeDiagnostics() {
+  std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.line < b.line; });
+  return std::exchange(held_, {});
 }
 
 void SourceReport::writeDiagnostics() {

@@ -16,6 +16,19 @@
 
 namespace nuvrasm {
 
+// The part of its row a diagnostic is about, for front ends that point at it (RowSpans); Line
+// for the row as a whole.
+enum class RowPart { Line, Label, Keyword, Operand1, Operand2 };
+
+// One diagnostic about the source, as held until the checking is over.
+struct HeldDiagnostic {
+  std::size_t line;
+  DiagnosticKind kind;
+  std::string text;
+  std::vector<std::string> notes;
+  RowPart part = RowPart::Line;
+};
+
 class SourceReport {
  public:
   static constexpr std::size_t kMaxErrors = 50;
@@ -38,18 +51,20 @@ class SourceReport {
   void warning(std::size_t line, std::string text) { hold(line, DiagnosticKind::Warning, std::move(text)); }
   // A note on the error or warning added last; nothing when there is no hint.
   void note(std::optional<std::string> hint);
+  // The part of its row that the error or warning added last is about.
+  void about(RowPart part) {
+    if (!held_.empty()) held_.back().part = part;
+  }
 
   // Writes the held lines in line order (the lines of one source line in the order they came)
   // and forgets them; after kMaxErrors errors, one line says that the rest are not shown.
   void writeDiagnostics();
+  // Instead of writing them: every held diagnostic, in line order, without the bound, and
+  // forgets them.
+  std::vector<HeldDiagnostic> takeDiagnostics();
 
  private:
-  struct Held {
-    std::size_t line;
-    DiagnosticKind kind;
-    std::string text;
-    std::vector<std::string> notes;
-  };
+  using Held = HeldDiagnostic;
   void hold(std::size_t line, DiagnosticKind kind, std::string text);
 
   Platform& platform_;

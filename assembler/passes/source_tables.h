@@ -17,6 +17,23 @@ namespace nuvrasm {
 // without a second operand.
 enum class OperandKind : std::uint8_t { None, Constant, Register, PortRegister, Label };
 
+// Where a part of a row stands in its source line: the byte it starts at and its length in bytes.
+struct ColumnSpan {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
+// The parts of a row as pass 1 finds them in the line, each without the blanks around it, for
+// front ends that point at a part (an editor's ranges); empty where the row has no such part.
+// The keyword's span covers the first word of an instruction that has no keyword recognised.
+struct RowSpans {
+  ColumnSpan label;
+  ColumnSpan keyword;
+  ColumnSpan operand1;  // a JUMP or CALL without a condition has its target as operand2 only
+  ColumnSpan operand2;
+  ColumnSpan comment;  // after the semicolon
+};
+
 // One non-empty source line and what the passes make of it; every text field as printed.
 struct SourceLine {
   std::string address;                           // pass 2: two hex digits, or two blanks beyond FF
@@ -31,6 +48,7 @@ struct SourceLine {
   // Set by the pass that printed an error block about the row. The later passes keep its label
   // and give it the address its keyword takes, and check nothing more of it.
   bool faulty = false;
+  RowSpans spans;  // pass 1
 };
 
 // A row of a comment only (or of nothing), listed and formatted with its comment mark alone.

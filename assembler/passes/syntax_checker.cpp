@@ -170,6 +170,7 @@ class RowChecker {
  private:
   PassOutcome fail(std::string_view text, std::optional<std::string> hint = std::nullopt) {
     writeErrorBlock(report_, row_.lineNumber, text, {keywordText(row_.keyword)});
+    report_.about(RowPart::Operand1);  // every check of this class is about the first operand
     report_.note(std::move(hint));
     return PassOutcome::SourceError;
   }
@@ -251,6 +252,7 @@ PassOutcome checkInstruction(std::string_view instructionText, SourceLine& row, 
   const KeywordEntry* keyword = recognise(instructionText);
   if (keyword == nullptr) {
     writeErrorBlock(report, row.lineNumber, block::kE1);
+    report.about(RowPart::Keyword);
     report.note(keywordHint(instructionText));
     return PassOutcome::SourceError;
   }
@@ -259,6 +261,7 @@ PassOutcome checkInstruction(std::string_view instructionText, SourceLine& row, 
   if (operandText.empty()) {
     if (keyword->group == KeywordGroup::Return) return PassOutcome::Clean;
     writeErrorBlock(report, row.lineNumber, block::kE2);
+    report.about(RowPart::Keyword);
     return PassOutcome::SourceError;
   }
   const Pieces pieces(operandText);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/text/ascii_case.h"
+#include "common/text/hex_digits.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/port_dialogue.h"
 #include "debugger/session/step_display.h"
@@ -38,6 +40,33 @@ void appendWarnings(const nuvra::StepWarnings& warnings, std::string& console) {
 // The hint of a session without keys: none is ever waiting.
 const KeyHint kNoKeys{0};
 
+std::optional<nuvra::ByteText> twoHexDigits(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const nuvra::ByteText upper{nuvra::upperCase(text[0]), nuvra::upperCase(text[1])};
+  if (!nuvra::isHexDigit(upper[0]) || !nuvra::isHexDigit(upper[1])) return std::nullopt;
+  return upper;
+}
+
+void appendEditLine(std::string& console, std::string_view what, std::string_view value) {
+  console += "\n*** ";
+  console += what;
+  console += " set to ";
+  console += value;
+  console += " ***\n";
+}
+
+std::string_view flagName(nuvra::DebugSession::Flag flag) {
+  switch (flag) {
+    case nuvra::DebugSession::Flag::Carry:
+      return "CARRY";
+    case nuvra::DebugSession::Flag::Zero:
+      return "ZERO";
+    case nuvra::DebugSession::Flag::InterruptEnabled:
+      return "INTERRUPT_ENABLED";
+  }
+  return "";
+}
+
 }  // namespace
 
 Session::Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
@@ -71,6 +100,7 @@ SessionStatus Session::status() const {
     case Phase::ExecuteNext:  // never left so between calls
     case Phase::Running:
     case Phase::GlanceDue:
+    case Phase::Moving:
       return SessionStatus::Running;
     case Phase::Ended:
       return SessionStatus::Ended;
@@ -113,7 +143,10 @@ SessionStatus Session::reply(std::string_view line) {
     const std::optional<nuvra::ByteText> value = takeReply(line, output_);
     if (!value) return;
     processor_.completeInput(pendingInput_, *value);
-    showOrCount();
+    if (moving_)
+      endMoveStep();
+    else
+      showOrCount();
     proceed(0);
   });
 }
@@ -160,6 +193,9 @@ void Session::proceed(std::uint64_t budget) {
       stepInFull();
     } else if (phase_ == Phase::Running && budget > 0 && output_.size() == shown) {
       budget -= runFast(budget);
+    } else if (phase_ == Phase::Moving && budget > 0) {
+      moveStep();
+      --budget;
     } else {
       return;
     }
@@ -209,8 +245,11 @@ void Session::showOrCount(Key glanced) {
 // The key acts, the address moves on with its warnings, and the next step is due.
 void Session::endStep(Key key) {
   nuvra::MachineState& s = processor_.state();
+  const int pointer = s.callStack.stackPointer();
   actOnKey(key, s, output_);
-  appendWarnings(processor_.advance(), output_);
+  if (s.callStack.stackPointer() != pointer)  // I took the interrupt
+    interruptPushes_.push_back({depthAfterStep() - 1, s.callStack.slot(pointer)});
+  appendWarnings(advance(), output_);
   if (key == Key::X)
     end(exit_status::kSuccess);
   else
@@ -313,6 +352,150 @@ std::uint64_t Session::repeatUnclaimed(std::uint64_t limit, const KeyHint& hint)
   steps_ += done;
   stepInFull();
   return done + 1;
+}
+
+// The depth once the step's instruction has run: a wrap marked in this step moves the base by
+// the ring's size; a pop at depth 0 leaves it 0.
+std::int64_t Session::depthAfterStep() const {
+  const nuvra::CallStack& stack = state().callStack;
+  std::int64_t base = depthBase_;
+  if (stack.rolledOver()) base += nuvra::CallStack::kSlots;
+  if (stack.rolledUnder()) base -= nuvra::CallStack::kSlots;
+  return std::max<std::int64_t>(base + stack.stackPointer(), 0);
+}
+
+std::uint64_t Session::callDepth() const { return static_cast<std::uint64_t>(depthAfterStep()); }
+
+// The processor's advance, with the depth's base kept and the interrupts' pushes that have been
+// popped forgotten.
+nuvra::StepWarnings Session::advance() {
+  const std::int64_t depth = depthAfterStep();
+  depthBase_ = depth - state().callStack.stackPointer();
+  std::erase_if(interruptPushes_, [depth](const InterruptPush& push) { return push.depth >= depth; });
+  return processor_.advance();
+}
+
+SessionStatus Session::move(SessionMotion motion) {
+  return guarded([this, motion] {
+    if (phase_ != Phase::AwaitingKey) return;
+    endStep(Key::S);
+    motion_ = motion;
+    moving_ = true;
+    motionSteps_ = 0;
+    overCall_ = false;
+    returnDepth_ = depthAfterStep();
+    phase_ = Phase::Moving;
+  });
+}
+
+// One step of a motion on the general path; an INPUT waits for its reply, and endMoveStep
+// follows that.
+void Session::moveStep() {
+  motionFrom_ = nuvra::lookup::byteValue(state().currentAddress);
+  motionDepthBefore_ = depthAfterStep();
+  const nuvra::PortOperation port = processor_.execute();
+  switch (port.kind) {
+    case nuvra::PortOperation::Kind::None:
+      break;
+    case nuvra::PortOperation::Kind::Output:
+      writeOutputLine(port, output_);
+      break;
+    case nuvra::PortOperation::Kind::Input:
+      pendingInput_ = port;
+      writeInputRequest(state(), port, output_, sourceRow());
+      phase_ = Phase::AwaitingReply;
+      return;
+  }
+  endMoveStep();
+}
+
+void Session::endMoveStep() {
+  const nuvra::MachineState& s = state();
+  ++steps_;
+  ++motionSteps_;
+  const std::int64_t depth = depthAfterStep();
+  if (motion_ == SessionMotion::StepOver && motionSteps_ == 1 && depth > motionDepthBefore_) {
+    overCall_ = true;
+    returnAddress_ = (motionFrom_ + 1) % nuvra::kProgramWords;
+    returnDepth_ = motionDepthBefore_;
+  }
+  const int next = s.nextAddress & 0xFF;
+  const bool done = motion_ == SessionMotion::StepOver
+                        ? !overCall_ || depth < returnDepth_ || (depth == returnDepth_ && next == returnAddress_)
+                        : depth < returnDepth_;
+  const bool warns = s.nextAddress >= nuvra::kProgramWords || s.callStack.wrapped();
+  const bool atBreakpoint = !warns && breakpointAt(next);
+  const Key key = glance();
+  if (done || warns || atBreakpoint || key != Key::None) {
+    stopMotion(atBreakpoint, key);
+  } else {
+    advance();
+    phase_ = Phase::Moving;
+  }
+}
+
+// The motion's line and the display of the step it stopped at; a key that stopped it, but for
+// S, then acts as at a key wait.
+void Session::stopMotion(bool atBreakpoint, Key glanced) {
+  moving_ = false;
+  output_ += motion_ == SessionMotion::StepOver ? "\n*** Step over: " : "\n*** Step out: ";
+  output_ += std::to_string(motionSteps_);
+  output_ += motionSteps_ == 1 ? " step ***\n" : " steps ***\n";
+  appendStepDisplay(state(), output_, sourceRow());
+  if (atBreakpoint) appendBreakpointLine(nextAddress(), names_, output_);
+  phase_ = Phase::AwaitingKey;
+  if (glanced != Key::None && glanced != Key::S) endStep(glanced);
+}
+
+bool Session::setRegister(int index, std::string_view value) {
+  const std::optional<nuvra::ByteText> digits = twoHexDigits(value);
+  if (phase_ != Phase::AwaitingKey || index < 0 || index > 15 || !digits) return false;
+  processor_.state().registers[static_cast<std::size_t>(index)] = *digits;
+  const char name[] = {'s', nuvra::kHexDigits[static_cast<std::size_t>(index)]};
+  appendEditLine(output_, {name, 2}, {digits->data(), digits->size()});
+  return true;
+}
+
+bool Session::setFlag(nuvra::DebugSession::Flag flag, std::string_view value) {
+  if (phase_ != Phase::AwaitingKey || (value != "0" && value != "1")) return false;
+  nuvra::MachineState& s = processor_.state();
+  char& target = flag == nuvra::DebugSession::Flag::Carry  ? s.carry
+                 : flag == nuvra::DebugSession::Flag::Zero ? s.zero
+                                                           : s.interruptEnabled;
+  target = value[0];
+  appendEditLine(output_, flagName(flag), value);
+  return true;
+}
+
+std::vector<nuvra::CallFrame> Session::callFrames(const nuvra::SourceMap& map) const {
+  const auto routine = [&map](int address) {
+    const std::string& name = map.routine(address);
+    return name.empty() ? std::string(nuvra::DebugSession::kUnknownRoutine) : name;
+  };
+  std::vector<nuvra::CallFrame> frames;
+  const int current = nextAddress();
+  frames.push_back({nuvra::CallFrame::Kind::Current, current, routine(current), map.line(current)});
+  const nuvra::CallStack& stack = state().callStack;
+  const std::int64_t depth = depthAfterStep();
+  const std::int64_t live = std::min<std::int64_t>(depth, nuvra::CallStack::kSlots);
+  for (std::int64_t i = 1; i <= live; ++i) {
+    const int slot = static_cast<int>((stack.stackPointer() - i + nuvra::CallStack::kSlots) % nuvra::CallStack::kSlots);
+    const int returnAddress = stack.slot(slot);
+    const bool interrupted = std::any_of(
+        interruptPushes_.begin(), interruptPushes_.end(),
+        [&](const InterruptPush& push) { return push.depth == depth - i && push.returnAddress == returnAddress; });
+    if (interrupted) {
+      const int at = returnAddress % nuvra::kProgramWords;
+      frames.push_back(
+          {nuvra::CallFrame::Kind::Interrupted, at, std::string(nuvra::DebugSession::kInterruptFrame), map.line(at)});
+    } else {
+      const int at = (returnAddress + nuvra::kProgramWords - 1) % nuvra::kProgramWords;
+      frames.push_back({nuvra::CallFrame::Kind::Caller, at, routine(at), map.line(at)});
+    }
+  }
+  if (depth > nuvra::CallStack::kSlots)
+    frames.push_back({nuvra::CallFrame::Kind::Lost, 0, std::string(nuvra::DebugSession::kLostFrames), std::nullopt});
+  return frames;
 }
 
 }  // namespace nuvradbg

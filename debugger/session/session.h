@@ -27,18 +27,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "debugger/session/fatal_error.h"
 #include "debugger/session/key_commands.h"
 #include "debugger/session/key_source.h"
 #include "debugger/session/prompt_line_end.h"
+#include "processor/debug_session.h"
 #include "processor/listing_symbols.h"
 #include "processor/machine_state.h"
 #include "processor/port_group.h"
 #include "processor/processor.h"
 #include "processor/program_loader.h"
+#include "processor/source_map.h"
 
 namespace nuvradbg {
+
+// The motions of a front end that shows the program by its source (the page); keys S and P
+// stay nuvradbg's.
+enum class SessionMotion : std::uint8_t {
+  StepOver,  // the next step; a CALL that is taken runs on until it has returned
+  StepOut,   // until a RETURN or RETURNI leaves the current routine; at depth 0 until a breakpoint
+};
 
 enum class SessionStatus : std::uint8_t {
   AwaitingKey,    // a step is shown in SingleStep mode: key() or endOfInput()
@@ -80,9 +90,34 @@ class Session {
   // "*** Breakpoint at AA LABEL ***" after it, and the session waits for its key. `names` (may
   // be null) gives the labels.
   void setBreakpoints(const std::bitset<256>& at, const nuvra::ProgramSymbols* names);
+  // May also be called between any two calls, for breakpoints set while the session runs.
   // --symbols, set before start(): the listing's row of the step's instruction under the
   // headline of every step display and of an INPUT's prompt.
   void showSourceRows(const nuvra::ProgramSymbols& symbols) { rows_ = &symbols; }
+
+  // What a front end with a debugger's view adds; nuvradbg never calls these, so its dialogue
+  // stays as it is.
+  //
+  // At a key wait: ends the shown step as S does, then takes steps without showing them until
+  // the motion is done, a breakpoint is next, a step warns or a key is waiting (S only stops;
+  // any other command then acts as at a key wait). Then "*** Step over: N steps ***" (or
+  // "Step out") and the display of the step it stopped at, with the breakpoint line where one
+  // stopped it. Port steps on the way show their OUTPUT line or open the INPUT prompt, after
+  // whose reply the motion goes on. The session is Running until it stops.
+  SessionStatus move(SessionMotion motion);
+  // At a key wait: an edit of the shown step's state, which the next step starts from, and the
+  // line "*** s3 set to 1F ***". A register takes two hex digits in either case, a flag "0" or
+  // "1"; anything else is refused (false) and nothing changes.
+  bool setRegister(int index, std::string_view value);
+  bool setFlag(nuvra::DebugSession::Flag flag, std::string_view value);
+  // Pushes less pops since the start, counted across the ring's wraps.
+  std::uint64_t callDepth() const;
+  // The address of the next step, then each live return address, innermost first (a caller's
+  // frame at its CALL, an interrupted one at the address it goes on at), then a frame for the
+  // entries the ring lost; named by `map`'s routines.
+  std::vector<nuvra::CallFrame> callFrames(const nuvra::SourceMap& map) const;
+  // The address the next step runs (00 after FF).
+  int nextAddress() const { return state().nextAddress & 0xFF; }
 
   SessionStatus status() const;
   // 0 after X, 1 after a failure; meaningful once Ended.
@@ -106,6 +141,7 @@ class Session {
     AwaitingReply,
     Running,    // Continuous mode, between steps
     GlanceDue,  // Continuous mode: a step has written its dot, and glances at the next run()
+    Moving,     // a motion between its steps
     Ended,
   };
 
@@ -120,6 +156,11 @@ class Session {
   void endPromptLine();
   void end(int exitStatus);
   bool breakpointAt(int nextAddress) const;
+  void moveStep();
+  void endMoveStep();
+  void stopMotion(bool atBreakpoint, Key glanced);
+  std::int64_t depthAfterStep() const;
+  nuvra::StepWarnings advance();
   const std::string* sourceRow() const;
   // Runs `body`; anything it throws ends the session with exit status 1 first.
   template <typename Body>
@@ -140,6 +181,26 @@ class Session {
   std::string output_;
   std::uint64_t steps_ = 0;
   int exitStatus_ = 0;
+
+  // The call depth is depthBase_ plus the stack pointer: every wrap of the ring passes the
+  // general path, where advance() moves the base, so the fast path pays nothing for it.
+  std::int64_t depthBase_ = 0;
+  // Where forced interrupts pushed their return addresses: the depth below the push and the
+  // address, valid while that slot still holds it.
+  struct InterruptPush {
+    std::int64_t depth;
+    int returnAddress;
+  };
+  std::vector<InterruptPush> interruptPushes_;
+  // The motion under way.
+  SessionMotion motion_ = SessionMotion::StepOver;
+  bool moving_ = false;
+  std::uint64_t motionSteps_ = 0;
+  int motionFrom_ = 0;  // the address of the motion's step under way
+  std::int64_t motionDepthBefore_ = 0;
+  bool overCall_ = false;         // StepOver: the first step was a CALL that was taken
+  int returnAddress_ = 0;         // StepOver: where that CALL returns to
+  std::int64_t returnDepth_ = 0;  // the depth the motion ends below (StepOut) or back at (StepOver)
 };
 
 }  // namespace nuvradbg

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Completes nuvrasm, nuvradbg and nuvrasim command lines in bash with the completions in COMPLETIONS_DIR,
+# Completes nuvrasm, nuvradbg, nuvrasim and nuvradap command lines in bash with the completions in COMPLETIONS_DIR,
 # put where bash-completion looks for a user's own (~/.local/share/bash-completion/completions)
 # and loaded by name the way it loads them on first use, and compares the offered words with
 # the words a user should be offered in a directory of sample files.
@@ -16,7 +16,7 @@ export HOME=$work/home
 unset XDG_DATA_HOME BASH_COMPLETION_USER_DIR
 user_completions=$HOME/.local/share/bash-completion/completions
 rm -rf "$work" && mkdir -p "$user_completions" "$work/files/sub dir" "$work/files/src"
-cp "$completions/nuvrasm" "$completions/nuvradbg" "$completions/nuvrasim" "$user_completions/"
+cp "$completions/nuvrasm" "$completions/nuvradbg" "$completions/nuvrasim" "$completions/nuvrals" "$completions/nuvradap" "$user_completions/"
 cd "$work/files" || exit 1
 touch a.nvx B.NVX 'two words.nvx' notes.txt a.coe C.COE a.hex a.log src/echo.nvx src/echo.coe
 mkdir -p demo.nvx.d
@@ -96,6 +96,12 @@ expect_after nuvrasim --vcd 'n' notes.txt
 expect_after nuvrasim -b ''
 expect_after nuvrasim -n 'a'
 expect_after nuvrasim -t 'src/' src/echo.nvx src/echo.coe
+expect nuvrals '' --stdio --help --version
+expect nuvrals '--v' --version
+expect_after nuvrals --stdio ''
+expect nuvradap '' --help --version
+expect nuvradap '--v' --version
+expect_after nuvradap --help ''
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures completion(s) differ"

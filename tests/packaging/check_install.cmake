@@ -1,13 +1,13 @@
 # Installs the build into a fresh prefix and checks that a user finds everything there: the
-# three programs, the template, the manual pages (naming this prefix's paths), the examples with the
+# four programs (the language server in an editor's session, as packaged), the template, the manual pages (naming this prefix's paths), the examples with the
 # Verilog and VHDL ROM models, the Vim syntax and compiler plugin and the bash completions
-# (each tried in Vim and bash as installed); that the installed assembler assembles an example in a directory holding the
+# (each tried in Vim and bash as installed) and the VS Code extension where npm packed it; that the installed assembler assembles an example in a directory holding the
 # installed template and the installed debugger runs its key script; that the installed
 # assembler, and the one unpacked from the package, takes a template of the current directory
 # first and else finds its own installed one; and that `cpack -G DEB` builds a package of
 # version PROJECT_VERSION listing the same files, its manual pages naming the paths under /usr.
 if(NOT PROGRAMS_BUILT)
-  message(STATUS "SKIPPED: nuvrasm, nuvradbg or nuvrasim is not part of this build")
+  message(STATUS "SKIPPED: nuvrasm, nuvradbg, nuvrasim or nuvrals is not part of this build")
   return()
 endif()
 
@@ -27,8 +27,8 @@ function(expect_contains what text needle)
 endfunction()
 
 set(installed
-    bin/nuvrasm bin/nuvradbg bin/nuvrasim share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
-    share/man/man1/nuvradbg.1 share/man/man1/nuvrasim.1 share/doc/nuvra/examples/counter.nvx
+    bin/nuvrasm bin/nuvradbg bin/nuvrasim bin/nuvrals share/nuvra/nuvrasm.dat share/man/man1/nuvrasm.1
+    share/man/man1/nuvradbg.1 share/man/man1/nuvrasim.1 share/man/man1/nuvrals.1 share/doc/nuvra/examples/counter.nvx
     share/doc/nuvra/examples/counter.keys share/nuvra/hdl/program_rom.v share/nuvra/hdl/nuvra_core.v
     share/nuvra/hdl/nuvra_system.v share/nuvra/hdl/README.md
     share/doc/nuvra/examples/program_rom_tb.v share/doc/nuvra/examples/program_rom.vhd
@@ -37,11 +37,16 @@ set(installed
     share/doc/nuvra/examples/fpga/led_counter.v share/doc/nuvra/examples/fpga/led_counter.nvx
     share/vim/vimfiles/syntax/nvx.vim
     share/vim/vimfiles/ftdetect/nvx.vim share/vim/vimfiles/compiler/nuvrasm.vim share/bash-completion/completions/nuvrasm
-    share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim)
+    share/bash-completion/completions/nuvradbg share/bash-completion/completions/nuvrasim
+    share/bash-completion/completions/nuvrals
+    bin/nuvradap share/man/man1/nuvradap.1 share/bash-completion/completions/nuvradap)
+if(VSIX_BUILT)
+  list(APPEND installed share/nuvra/vscode/nuvra.vsix)
+endif()
 
 # The paths that the manual pages of an installation under `root` name, and the version.
 function(expect_pages_name root)
-  foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1)
+  foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1 nuvradap.1)
     file(READ ${ARGN}/${page} text)
     string(REPLACE "\\-" "-" text "${text}")
     expect_contains("${page}" "${text}" "\"nuvra ${VERSION}\"")
@@ -100,6 +105,14 @@ endif()
 run("nuvrasim --version" ${prefix}/bin/nuvrasim --version)
 if(NOT out STREQUAL "NUVRASIM - Batch runner for the NUVRA processor - version ${VERSION}\n")
   message(FATAL_ERROR "the installed nuvrasim --version gave: ${out}")
+endif()
+run("nuvrals --version" ${prefix}/bin/nuvrals --version)
+if(NOT out STREQUAL "nuvrals ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvrals --version gave: ${out}")
+endif()
+run("nuvradap --version" ${prefix}/bin/nuvradap --version)
+if(NOT out STREQUAL "NUVRADAP - Debug adapter for the NUVRA processor - version ${VERSION}\n")
+  message(FATAL_ERROR "the installed nuvradap --version gave: ${out}")
 endif()
 foreach(file format.nvx counter.log counter.coe counter.hex counter.edn)
   if(NOT EXISTS ${work}/${file})
@@ -172,3 +185,6 @@ expect_contains("the package's control" "${out}" "Description: Assembler and sin
 run("dpkg-deb -x" dpkg-deb -x ${debs} ${packages}/root)
 expect_pages_name(/usr ${packages}/root/usr/share/man/man1)
 check_template_order(${packages}/root/usr/bin/nuvrasm package "${installed_edn}")
+# The packaged language server in a session of an editor's: the installed example, its diagnostics.
+run("the packaged nuvrals" python3 ${SOURCE_DIR}/tests/packaging/language_server_session.py
+    ${packages}/root/usr/bin/nuvrals ${packages}/root/usr/share/doc/nuvra/examples/counter.nvx)

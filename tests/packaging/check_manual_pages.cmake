@@ -9,7 +9,7 @@ if(NOT MAN OR NOT GROFF)
   return()
 endif()
 
-foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1)
+foreach(page nuvrasm.1 nuvradbg.1 nuvrasim.1 nuvrals.1 nuvradap.1)
   set(file ${MAN_DIR}/${page})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${page} is missing")

@@ -169,12 +169,14 @@ export function assembleNatively(options, tail, source) {
 }
 
 // `nuvradbg NAME` run natively on the .coe bytes with `keys` as its standard input (a script):
-// its standard output and exit status.
-export function debugNatively(options, name, coe, keys) {
+// its standard output and exit status. `before` are options before the name; `log` the listing
+// placed beside the .coe file.
+export function debugNatively(options, name, coe, keys, { before = [], log = null } = {}) {
   const directory = mkdtempSync(join(tmpdir(), "nuvra-native-"));
   try {
     writeFileSync(join(directory, `${name}.coe`), coe);
-    const run = spawnSync(join(options.native, "nuvradbg"), [name], { cwd: directory, input: keys, timeout: 60000 });
+    if (log) writeFileSync(join(directory, `${name}.log`), log);
+    const run = spawnSync(join(options.native, "nuvradbg"), [...before, name], { cwd: directory, input: keys, timeout: 60000 });
     return { standardOutput: run.stdout.toString("utf8"), status: run.status };
   } finally {
     rmSync(directory, { recursive: true, force: true });

@@ -1,4 +1,5 @@
-// The page: the editor, the assembler runs and their results, the examples and the link.
+// The page: the editor, the assembler runs and their results, the examples and the link. An
+// edit after a run marks its results stale; an example replaces edits only when asked to.
 
 import examples from "nuvra:examples";
 
@@ -15,13 +16,36 @@ const decoder = new TextDecoder();
 let module = null;
 let fileUrls = [];
 let shareTimer = 0;
+let assembledText = null; // the source of the last run
+let loadedText = ""; // the text an example or a link put into the editor
 
-const debuggerView = createDebuggerView($);
 const editor = createEditor($("editor"), {
   text: examples.find((e) => e.name === "demo")?.text ?? "",
   onRun: runAssembler,
-  onChange: scheduleShare,
+  onChange: sourceChanged,
+  onBreakpoints: () => debuggerView.breakpointsChanged(),
 });
+loadedText = editor.text();
+const debuggerView = createDebuggerView($, editor, {
+  beforeStart: () => {
+    if (editor.text() !== assembledText) runAssembler();
+  },
+});
+
+// The results of the last run no longer show the editor's text once it changed.
+function sourceChanged() {
+  scheduleShare();
+  const text = editor.text();
+  const stale = assembledText !== null && text !== assembledText;
+  document.querySelector(".results").classList.toggle("stale", stale);
+  $("results-stale").hidden = !stale;
+  debuggerView.sourceChanged(text, stale);
+}
+
+function setText(text) {
+  editor.setText(text);
+  loadedText = text;
+}
 
 function setStatus(text, failed = false) {
   $("status").textContent = text;
@@ -64,7 +88,9 @@ function showMessages(diagnostics) {
 function runAssembler() {
   if (!module) return;
   const tail = $("tail").value;
-  const result = assemble(module, tail, encoder.encode(editor.text()));
+  const source = editor.text();
+  const result = assemble(module, tail, encoder.encode(source));
+  assembledText = source;
   $("transcript").textContent = decoder.decode(result.standardOutput);
   const log = result.files.find((file) => file.name.endsWith(".log"));
   $("listing").textContent = log ? decoder.decode(log.bytes) : "No listing: the run ended before pass 5.";
@@ -72,7 +98,8 @@ function runAssembler() {
   showMessages(result.diagnostics);
   showFiles(result.files);
   const coe = result.files.find((file) => file.name.endsWith(".coe"));
-  debuggerView.setProgram(module, coe?.name.slice(0, -".coe".length), coe?.bytes);
+  debuggerView.setProgram(module, coe?.name.slice(0, -".coe".length), coe?.bytes, source, log?.bytes);
+  sourceChanged();
   const verdict = result.status === 0 ? "complete" : `exit status ${result.status}`;
   setStatus(`nuvrasm ${tail}: ${verdict}, ${result.milliseconds.toFixed(1)} ms`, result.status !== 0);
   // For whoever waits for a run to end (a script, a test): how many there were, the last one's time.
@@ -106,7 +133,7 @@ async function openFragment() {
   const shared = await readFragment(location.hash);
   if (shared.kind === "source") {
     $("tail").value = shared.tail;
-    editor.setText(shared.source);
+    setText(shared.source);
   }
   return shared.kind;
 }
@@ -122,9 +149,17 @@ function setUpExamples() {
     $("example").append(new Option(`${example.name}.nvx`, example.name));
   }
   if (!location.hash) $("example").value = "demo";
+  let chosen = $("example").value;
   $("example").addEventListener("change", () => {
     const example = examples.find((e) => e.name === $("example").value);
-    if (example) editor.setText(example.text);
+    if (!example) return;
+    const edited = editor.text() !== loadedText;
+    if (edited && !window.confirm(`Replace the text in the editor, which holds edits, with ${example.name}.nvx?`)) {
+      $("example").value = chosen;
+      return;
+    }
+    chosen = $("example").value;
+    setText(example.text);
   });
 }
 

@@ -149,5 +149,19 @@ TEST(AssembleSource, SaysWhenErrorsWereLeftOut) {
   EXPECT_EQ(errors, SourceReport::kMaxErrors);
 }
 
+TEST(RecordSource, GivesTheRowsAndEveryDiagnosticWithoutTheBound) {
+  std::string source = "go:     LOAD s0, 03\n";
+  for (std::size_t i = 0; i < SourceReport::kMaxErrors + 5; ++i) source += "        BOGUS\n";
+  const SourceRecord record = recordSource(source);
+  EXPECT_TRUE(record.sourceError);
+  EXPECT_EQ(record.diagnostics.size(), SourceReport::kMaxErrors + 5);
+  EXPECT_EQ(record.diagnostics.front().line, 2u);
+  EXPECT_EQ(record.diagnostics.front().part, RowPart::Keyword);  // the word that is no instruction
+  ASSERT_EQ(record.assembly->lines.rows(), SourceReport::kMaxErrors + 6);
+  EXPECT_EQ(record.assembly->lines.row(1).label, "go");
+  EXPECT_EQ(record.assembly->lines.row(1).code, "");  // nothing is encoded
+  EXPECT_FALSE(recordSource("go: LOAD s0, 03\n").sourceError);
+}
+
 }  // namespace
 }  // namespace nuvrasm
