@@ -165,6 +165,9 @@ OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& progr
   std::vector<NamedFile> inputs{{"the program", program.name, platform.identityOf(program.name)}};
   if (listing.symbols) inputs.push_back({"the listing", listing.name, platform.identityOf(listing.name)});
   if (source) inputs.push_back({"the source", source->name, platform.identityOf(source->name)});
+  for (const InputSource& input : options.inputs)
+    if (const auto* file = std::get_if<StimulusFile>(&input); file != nullptr && file->name != kStandardStream)
+      inputs.push_back({"--inputs", file->name, platform.identityOf(file->name)});
   refuseSharedFiles(outputs, inputs);
   return requests;
 }
