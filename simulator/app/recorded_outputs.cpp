@@ -50,15 +50,14 @@ std::optional<ProgramSource> readSource(const RunOptions& options, const std::st
     throw UsageError(
         nuvra::joined("--coverage needs the program's source, and there is no ", name, " (name it with --source)"));
   }
-  std::string text;
+  // A source that cannot be read, its line bound included, is refused as a listing is.
   try {
-    text = platform.readText(name);
+    nuvra::SourceMap map = checkedSourceMap(platform.readText(name), name, programName, words);
+    return ProgramSource{name, pathInOutput(name, platform), std::move(map)};
   } catch (nuvra::FatalError& failure) {
     if (failure.subject().empty()) failure.about(nuvra::shownName(name));
     throw UsageError(failureSentence(failure));
   }
-  nuvra::SourceMap map = checkedSourceMap(text, name, programName, words);
-  return ProgramSource{name, pathInOutput(name, platform), std::move(map)};
 }
 
 RecordedOutputs::RecordedOutputs(const RunOptions& options, const std::optional<ProgramSource>& source,
