@@ -11,6 +11,7 @@
 
 #include "debugger/app/execution_loop.h"
 #include "debugger/platform/platform.h"
+#include "processor/digit_lookup.h"
 #include "processor/machine_state.h"
 #include "processor/program_loader.h"
 
@@ -99,7 +100,8 @@ void runContinuous(benchmark::State& bench, bool keyHint) {
   nuvradbg::runExecutionLoop(memory, check, platform);
   const auto expected = numericRegistersAfterRun();
   for (int i = 0; i < 16; ++i)
-    if (nuvra::hexValue(check.registers[i]) != expected[i]) bench.SkipWithError("registers differ from the reference");
+    if (nuvra::lookup::byteValue(check.registers[i]) != expected[i])
+      bench.SkipWithError("registers differ from the reference");
   bench.SetItemsProcessed(bench.iterations() * kStepsPerRun);
   bench.counters["console_bytes_per_run"] =
       static_cast<double>(platform.written()) / static_cast<double>(bench.iterations());

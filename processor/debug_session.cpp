@@ -5,12 +5,13 @@
 
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
+#include "processor/digit_lookup.h"
 #include "processor/interrupt_group.h"
 
 namespace nuvra {
 namespace {
 
-std::size_t portIndex(ByteText port) { return static_cast<std::size_t>(hexValue(port)); }
+std::size_t portIndex(ByteText port) { return static_cast<std::size_t>(lookup::byteValue(port)); }
 
 std::optional<ByteText> twoHexDigits(std::string_view text) {
   if (text.size() != 2) return std::nullopt;
@@ -26,7 +27,7 @@ std::string noInputText(ByteText port) { return "no value left for port " + std:
 DebugSession::DebugSession(const ProgramMemory& words, SourceMap sourceMap)
     : processor_(words), sourceMap_(std::move(sourceMap)) {}
 
-int DebugSession::address() const { return hexValue(processor_.state().currentAddress); }
+int DebugSession::address() const { return lookup::byteValue(processor_.state().currentAddress); }
 
 void DebugSession::addInputs(ByteText port, const std::vector<ByteText>& values) {
   std::vector<ByteText>& queue = inputs_[portIndex(port)];

@@ -1,7 +1,9 @@
 #pragma once
-// Inline forms of hexValue and hexText for the per-step code: one table lookup for a pair of
-// characters, built at compile time from the shared digit table, so a step needs no call into
-// another unit.
+// The value of two characters and the two digits of a value, for the per-step code: one table
+// lookup for a pair of characters, built at compile time from the shared digit table, so a step
+// needs no call into another unit. The pair table pays: values taken from a table of the 256
+// single characters, two lookups a pair, run the continuous loop about a fifth slower
+// (execution_loop_bench).
 
 #include <array>
 #include <bit>
@@ -36,10 +38,10 @@ constexpr std::array<std::uint8_t, 65536> makePairValues() {
 }
 inline constexpr auto kPairValues = makePairValues();
 
-// Same result as hexValue.
+// 16 times the value of the first character plus the value of the second (digitValue).
 inline int byteValue(ByteText text) { return kPairValues[pairIndex(text)]; }
 
-// Same result as hexText for 0 to 255.
+// The two upper-case digits of n, 0 to 255.
 inline ByteText byteText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
 inline ByteText addressText(int index) { return nuvra::kByteDigits[static_cast<std::size_t>(index)]; }
 

@@ -11,8 +11,4 @@ InstructionWord InstructionWord::from(std::string_view text) {
   return word;
 }
 
-int hexValue(ByteText text) { return 16 * digitValue(text[0]) + digitValue(text[1]); }
-
-ByteText hexText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
-
 }  // namespace nuvra

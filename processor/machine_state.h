@@ -31,11 +31,6 @@ enum class RunMode : std::uint8_t { SingleStep, Continuous };
 // Value of a character for arithmetic: its position in "0123456789ABCDEF", or 0 outside it.
 constexpr int digitValue(char c) { return nuvra::isHexDigit(c) ? nuvra::hexDigitValue(c) : 0; }
 
-// 16 x value of the first character + value of the second.
-int hexValue(ByteText text);
-// n (0 to 255) as two upper-case hex digits.
-ByteText hexText(int n);
-
 struct MachineState {
   ByteText currentAddress{'0', '0'};
   InstructionWord instruction;

@@ -29,6 +29,14 @@ Processor::Processor(const ProgramMemory& memory, const MachineState& state) : m
   }
 }
 
+void Processor::setBreaks(const std::bitset<kProgramWords>& at) {
+  breaks_ = at;
+  for (int i = 0; i < kProgramWords; ++i) {
+    runnable_[i] = runnableWord(decoded_[i], i);
+    if (at[static_cast<std::size_t>(i)]) runnable_[i].decoded.operation = Operation::FullStepOnly;
+  }
+}
+
 PortOperation Processor::execute() {
   const int index = lookup::byteValue(state_.currentAddress);
   state_.instruction = memory_[index];

@@ -3,8 +3,8 @@
 
 Every case is a directory of the files a run starts with and a file `args` (the command
 tail, one argument a line; empty for none), and for the debugger `keys`, its standard input.
-A debugger case with a file `coe-from` takes the .coe file that the assembler case of that
-name wrote.
+A debugger or simulator case with a file `coe-from` takes the .coe file that the assembler case
+of that name wrote, and a simulator case with `log-from` its listing too.
 
   asm/example-*       the example programs
   asm/fixture-*       every golden fixture source
@@ -14,6 +14,10 @@ name wrote.
   asm/failing-*       a missing source or template, no tail, an empty source, too many lines ...
   dbg/example-*       the examples' .coe files with their key scripts
   dbg/failing-*       a missing file, too few lines, bad digits
+  sim/example-*       nuvrasim on the examples: plain (the fast path), traced with a waveform,
+                      forced interrupts, breaks, port values, stopping on a warning
+  sim/long-run        the benchmark's long run to its OUTPUT, on the fast path
+  sim/failing-*       a missing file, too few lines, bad digits, usage errors
 
 Command tails hold letters and digits only and never --help or --version; no input is a
 terminal.
@@ -29,7 +33,7 @@ import sys
 SEPARATOR = b"\n%%nuvrasm.dat%%\n"
 
 
-def write_case(root, name, files, args, keys=None, coe_from=None):
+def write_case(root, name, files, args, keys=None, coe_from=None, log_from=None):
     case = os.path.join(root, name)
     os.makedirs(case)
     for file_name, data in files.items():
@@ -43,6 +47,9 @@ def write_case(root, name, files, args, keys=None, coe_from=None):
     if coe_from is not None:
         with open(os.path.join(case, "coe-from"), "w") as out:
             out.write(coe_from + "\n")
+    if log_from is not None:
+        with open(os.path.join(case, "log-from"), "w") as out:
+            out.write(log_from + "\n")
 
 
 def read(path):
@@ -275,11 +282,52 @@ def add_debugger_cases(repo, out):
         write_case(dbg, "failing-" + name, files, ["prog"], keys=b"SSX")
 
 
+def add_simulator_cases(repo, out):
+    sim = os.path.join(out, "sim")
+    examples = os.path.join(repo, "examples")
+    runs = {
+        "plain": ["-n", "20000"],
+        "traced": ["-n", "3000", "-t", "trace.jsonl", "--vcd", "wave.vcd"],
+        "trace-out": ["-n", "200", "-t", "-"],
+        "interrupts": ["-n", "50000", "--interrupt", "100", "--interrupt", "2500", "--stop-on-warning"],
+        "breaks": ["-n", "50000", "-b", "05", "-b", "0a"],
+        "inputs": ["-n", "50000", "-i", "00=05,06,07", "-i", "01=80", "-i", "10=01,02", "-i", "20=FF"],
+    }
+    # Values for the port the thermostat reads, around its switching point, in every run but "inputs".
+    sensor = ["-i", "10=" + ",".join("%02X" % v for v in range(0x30, 0x50))]
+    for file_name in sorted(os.listdir(examples)):
+        if not file_name.endswith(".nvx"):
+            continue
+        stem = file_name[:-4]
+        for run, options in runs.items():
+            given = options if run == "inputs" else options + sensor
+            write_case(sim, "example-%s-%s" % (stem, run), {}, given + [stem], coe_from="example-" + stem,
+                       log_from="example-" + stem)
+        write_case(sim, "example-%s-no-listing" % stem, {}, ["-n", "5000", stem], coe_from="example-" + stem)
+    write_case(sim, "long-run", {}, ["-n", "1000000000", "--until-output", "01", "long_run"], coe_from="long-run",
+               log_from="long-run")
+    header = b"Component_Name=prog;\r\nData_width=16;\r\nDepth=256;\r\nRadix=16;\r\nDefault_Data=0000;\r\n" \
+             b"Memory_Initialization_Vector=\r\n"
+    vector = b", ".join([b"0000"] * 16)
+    failing = {
+        "missing-file": ({}, ["prog"]),
+        "too-few-lines": ({"prog.coe": header + (vector + b",\r\n") * 3}, ["prog"]),
+        "bad-digits": ({"prog.coe": header + b"00G0, 12345, 0x10, 0000\r\n" + (vector + b",\r\n") * 15},
+                       ["-n", "10", "prog"]),
+        "unknown-option": ({}, ["--bogus", "prog"]),
+        "no-file": ({}, ["-n", "5"]),
+        "bad-count": ({}, ["-n", "many", "prog"]),
+    }
+    for name, (files, args) in failing.items():
+        write_case(sim, "failing-" + name, files, args)
+
+
 def main():
     repo, out = sys.argv[1], sys.argv[2]
     generated = int(sys.argv[3]) if len(sys.argv) > 3 else 300
     add_assembler_cases(repo, out, generated)
     add_debugger_cases(repo, out)
+    add_simulator_cases(repo, out)
 
 
 if __name__ == "__main__":

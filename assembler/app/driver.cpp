@@ -92,7 +92,16 @@ std::unique_ptr<InputFile> openSource(std::string_view tail, Assembly& assembly,
   return platform.openInput(assembly.openedName);
 }
 
+// After pass 3, silent: every row's word and the program memory, made once for the writers. It
+// cannot fail on a record that passes 1 to 3 found clean.
+PassOutcome runEncoder(PassContext& context) {
+  encodeRows(context.assembly);
+  context.memory = programMemory(context.assembly.lines);
+  return PassOutcome::Clean;
+}
+
 void announce(const PassStep& step, const Assembly& assembly, Platform& platform) {
+  if (step.announcement.empty()) return;
   if (step.emptyLineBefore) platform.writeLine("");
   for (const PassLine& line : step.announcement) {
     if (line.fileSuffix.empty()) {
@@ -115,6 +124,7 @@ const std::vector<PassStep>& passSequence() {
        false,
        true},
       {true, {{"PASS 3 - Resolving operands, constants and labels"}}, runOperandResolver, false, true},
+      {false, {}, runEncoder, false, false},
       {true,
        {{"PASS 4 - Writing formatted version of program to file 'format.nvx'"}},
        runWriter<writeFormattedSource>,
@@ -124,10 +134,10 @@ const std::vector<PassStep>& passSequence() {
       {true,
        {{"PASS 6 - Writing ROM template file '", ".coe'."},
         {"         Writing HEX file for simulation utilities '", ".hex'."}},
-       runWriter<writeRomImages>,
+       runMemoryWriter<writeRomImages>,
        false,
        false},
-      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runWriter<writeEdif>, false, false},
+      {true, {{"PASS 7 - Writing EDIF program ROM design file '", ".edn'."}}, runMemoryWriter<writeEdif>, false, false},
   };
   return sequence;
 }

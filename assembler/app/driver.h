@@ -10,6 +10,7 @@
 
 #include "assembler/passes/assembly.h"
 #include "assembler/passes/pass_outcome.h"
+#include "assembler/passes/program_encoding.h"
 #include "assembler/passes/source_report.h"
 #include "assembler/platform/platform.h"
 
@@ -24,14 +25,21 @@ struct PassContext {
   Platform& platform;
   SourceReport& report;  // what passes 1 to 3 print and hold for the diagnostics
   std::unique_ptr<InputFile> source;
+  ProgramMemory memory{};  // made by the encoding step after pass 3, for the writers of passes 6 and 7
 };
 
 using PassRunner = PassOutcome (*)(PassContext&);
 
-// Adapts a pass that only writes files (it reports no source errors) to a row of the sequence.
-template <void (*Writer)(Assembly&, Platform&)>
+// Adapts a pass that only writes files (it reports no source errors) to a row of the sequence:
+// one that writes the record, and one that writes the program memory.
+template <void (*Writer)(const Assembly&, Platform&)>
 PassOutcome runWriter(PassContext& context) {
   Writer(context.assembly, context.platform);
+  return PassOutcome::Clean;
+}
+template <void (*Writer)(const Assembly&, const ProgramMemory&, Platform&)>
+PassOutcome runMemoryWriter(PassContext& context) {
+  Writer(context.assembly, context.memory, context.platform);
   return PassOutcome::Clean;
 }
 
@@ -43,7 +51,7 @@ struct PassLine {
 
 struct PassStep {
   bool emptyLineBefore;
-  std::vector<PassLine> announcement;
+  std::vector<PassLine> announcement;  // none for a step the console does not show
   PassRunner run;
   bool emptyLineAfter;  // printed even when the pass found an error
   bool checksSource;    // passes 1 to 3, which also run after a source error, for the diagnostics

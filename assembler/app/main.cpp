@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "assembler/app/driver.h"
 #include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
-#include "assembler/platform/fatal_error.h"
 #include "assembler/posix/posix_platform.h"
 #include "common/failure/diagnostic_line.h"
 #include "common/files/replacing_output_file.h"
@@ -21,15 +19,6 @@ namespace {
 // destroyed, since the process ends right after the run and freeing every row is wasted work.
 alignas(nuvrasm::Assembly) unsigned char assemblyStorage[sizeof(nuvrasm::Assembly)];
 nuvrasm::Assembly& assembly = *new (assemblyStorage) nuvrasm::Assembly;
-
-int reportAndFail(const nuvrasm::FatalError& failure, nuvrasm::PosixPlatform& platform) {
-  try {
-    nuvrasm::reportFailure(failure, assembly, platform);
-  } catch (...) {
-    // Nothing more can be said when even the block cannot be printed.
-  }
-  return nuvrasm::exit_status::kFailure;
-}
 
 }  // namespace
 
@@ -42,16 +31,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   nuvra::removeTemporaryFilesOnEndingSignals();
   nuvrasm::PosixPlatform platform;
-  int status = nuvrasm::exit_status::kFailure;
-  try {
-    status = nuvrasm::runAssembler(std::vector<std::string>(argv + 1, argv + argc), assembly, platform);
-  } catch (const nuvrasm::FatalError& failure) {
-    status = reportAndFail(failure, platform);
-  } catch (const std::bad_alloc&) {
-    status = reportAndFail(nuvrasm::FatalError::outOfMemory(), platform);
-  } catch (...) {
-    status = reportAndFail(nuvrasm::FatalError::unexpected(nuvrasm::code::kInternalError), platform);
-  }
+  const int status =
+      nuvrasm::runAssemblerReportingFailures(std::vector<std::string>(argv + 1, argv + argc), assembly, platform);
   // Console text that was lost fails the run, though every file may have been written.
   const bool consoleWritten = platform.flush();
   platform.writeDiagnosticCount();

@@ -5,7 +5,6 @@
 
 #include "assembler/output/name_in_file.h"
 #include "assembler/output/text_output.h"
-#include "assembler/passes/program_encoding.h"
 
 namespace nuvrasm {
 namespace {
@@ -45,11 +44,10 @@ void appendLogLine(std::string& line, const SourceLine& row, const ColumnWidths&
   appendFormattedLine(line, row, widths);
 }
 
-void writeAssemblyLog(Assembly& assembly, Platform& platform) {
+void writeAssemblyLog(const Assembly& assembly, Platform& platform) {
   const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(assembly.baseName + ".log");
   writeHeader(*file, assembly.sourceName);
-  encodeRows(assembly);
   std::string line;  // one string for every line
   for (std::size_t i = 1; i <= assembly.lines.lastRowToWalk(); ++i) {
     const SourceLine& row = assembly.lines.row(i);

@@ -128,8 +128,8 @@ void fillEdifLine(std::string& line, const std::string& baseName, const InitStri
   if (const std::size_t at = line.find(kInitMarker); at != std::string::npos) fillInitString(line, at, strings);
 }
 
-void writeEdif(Assembly& assembly, Platform& platform) {
-  const InitStrings strings = initStrings(programMemory(assembly.lines));
+void writeEdif(const Assembly& assembly, const ProgramMemory& memory, Platform& platform) {
+  const InitStrings strings = initStrings(memory);
   const std::string designName = edifIdentifier(assembly.baseName);
   const std::string templateName = findTemplate(platform);
   auto input = openTemplate(templateName, platform);

@@ -29,6 +29,6 @@ InitStrings initStrings(const ProgramMemory& memory);
 // One template line changed in place as it goes into the .edn file (without its line end).
 void fillEdifLine(std::string& line, const std::string& baseName, const InitStrings& strings);
 
-void writeEdif(Assembly& assembly, Platform& platform);
+void writeEdif(const Assembly& assembly, const ProgramMemory& memory, Platform& platform);
 
 }  // namespace nuvrasm

@@ -54,7 +54,7 @@ void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnW
   }
 }
 
-void writeFormattedSource(Assembly& assembly, Platform& platform) {
+void writeFormattedSource(const Assembly& assembly, Platform& platform) {
   const ColumnWidths widths = computeColumnWidths(assembly.lines);
   auto file = platform.createOutput(std::string(kFormattedFileName));
   std::string line =

@@ -27,6 +27,6 @@ ColumnWidths computeColumnWidths(const LineTable& lines);
 void appendFormattedLine(std::string& line, const SourceLine& row, const ColumnWidths& widths);
 
 // Writes "format.nvx".
-void writeFormattedSource(Assembly& assembly, Platform& platform);
+void writeFormattedSource(const Assembly& assembly, Platform& platform);
 
 }  // namespace nuvrasm

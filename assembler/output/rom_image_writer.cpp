@@ -71,8 +71,7 @@ void appendHexRecord(std::string& record, std::size_t recordNumber, const Progra
   record += nuvra::byteDigitsText(checksum);
 }
 
-void writeRomImages(Assembly& assembly, Platform& platform) {
-  const ProgramMemory memory = programMemory(assembly.lines);
+void writeRomImages(const Assembly& assembly, const ProgramMemory& memory, Platform& platform) {
   auto coe = platform.createOutput(assembly.baseName + ".coe");
   writeCoeHeader(*coe, assembly.baseName);
   auto hex = platform.createOutput(assembly.baseName + ".hex");

@@ -1,6 +1,6 @@
 #pragma once
-// Pass 6: lays the words of the program out as the 256-word program memory and writes it as the
-// ROM initialisation file `<baseName>.coe` (the debugger's input) and as hexadecimal records
+// Pass 6: writes the program memory (program_encoding.h) as the ROM initialisation file `<baseName>.coe` (the
+// debugger's input) and as hexadecimal records
 // `<baseName>.hex`; when the assembly asks for it, then also as `<baseName>.mem`, one word a
 // line in address order with a line feed alone, as Verilog's $readmemh reads it. Failures to
 // create, write or close a file are thrown by the Platform.
@@ -21,6 +21,6 @@ namespace nuvrasm {
 // first, with its checksum.
 void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory);
 
-void writeRomImages(Assembly& assembly, Platform& platform);
+void writeRomImages(const Assembly& assembly, const ProgramMemory& memory, Platform& platform);
 
 }  // namespace nuvrasm

@@ -14,7 +14,10 @@ constexpr std::string_view kTooManyErrors = ": too many errors; the first {} are
 }  // namespace
 
 void SourceReport::hold(std::size_t line, DiagnosticKind kind, std::string text) {
-  held_.push_back({line, kind, std::move(text), {}});
+  // The first error held is the one the console shows: the run meets the rows in order.
+  const bool shownOnConsole = kind == DiagnosticKind::Error && !errorHeld_;
+  if (kind == DiagnosticKind::Error) errorHeld_ = true;
+  held_.push_back({line, kind, std::move(text), {}, RowPart::Line, shownOnConsole});
 }
 
 void SourceReport::note(std::optional<std::string> hint) {
@@ -23,24 +26,37 @@ void SourceReport::note(std::optional<std::string> hint) {
 
 std::vector<HeldDiagnostic> SourceReport::takeDiagnostics() {
   std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.line < b.line; });
+  errorHeld_ = false;
   return std::exchange(held_, {});
 }
 
+// In line order; beyond kMaxErrors errors the rest are left out, all but the console's error,
+// which stays in its place with at most kMaxErrors - 1 others.
 void SourceReport::writeDiagnostics() {
   std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.line < b.line; });
-  std::size_t errors = 0;
+  const std::size_t errors = static_cast<std::size_t>(
+      std::count_if(held_.begin(), held_.end(), [](const Held& h) { return h.kind == DiagnosticKind::Error; }));
+  const bool consoleErrorHeld = std::any_of(held_.begin(), held_.end(), [](const Held& h) { return h.shownOnConsole; });
+  // The other errors that may be written beside the console's.
+  const std::size_t othersShown = errors <= kMaxErrors ? errors : kMaxErrors - (consoleErrorHeld ? 1 : 0);
+  std::size_t others = 0;
+  bool cut = false;
   for (const Held& entry : held_) {
-    if (entry.kind == DiagnosticKind::Error && ++errors > kMaxErrors) {
-      const std::size_t at = kTooManyErrors.find("{}");
-      platform_.writeDiagnostic(std::string(source_) + std::string(kTooManyErrors.substr(0, at)) +
-                                std::to_string(kMaxErrors) + std::string(kTooManyErrors.substr(at + 2)));
-      break;
+    if (!entry.shownOnConsole) {
+      if (entry.kind == DiagnosticKind::Error && ++others > othersShown) cut = true;
+      if (cut) continue;
     }
     const std::string place = std::string(source_) + ":" + std::to_string(entry.line) + ":";
     platform_.writeSourceDiagnostic(place, entry.kind, entry.text);
     for (const std::string& note : entry.notes) platform_.writeSourceDiagnostic(place, DiagnosticKind::Note, note);
   }
+  if (cut) {
+    const std::size_t at = kTooManyErrors.find("{}");
+    platform_.writeDiagnostic(std::string(source_) + std::string(kTooManyErrors.substr(0, at)) +
+                              std::to_string(kMaxErrors) + std::string(kTooManyErrors.substr(at + 2)));
+  }
   held_.clear();
+  errorHeld_ = false;
 }
 
 std::string messageInOneLine(std::string_view blockText) {

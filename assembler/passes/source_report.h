@@ -4,7 +4,8 @@
 // checking the rest of the source with the console shut, for the diagnostics alone, so that
 // one run names every faulty row. The diagnostics lines about the source ("SOURCE:LINE: error:
 // TEXT", warnings, and notes that explain the line before them) are held until the checking is
-// over and then written in line order, at most kMaxErrors errors.
+// over and then written in line order, at most kMaxErrors errors, among them always the one the
+// console shows.
 
 #include <cstddef>
 #include <optional>
@@ -27,6 +28,7 @@ struct HeldDiagnostic {
   std::string text;
   std::vector<std::string> notes;
   RowPart part = RowPart::Line;
+  bool shownOnConsole = false;  // the run's first error, whose block the console shows
 };
 
 class SourceReport {
@@ -57,7 +59,8 @@ class SourceReport {
   }
 
   // Writes the held lines in line order (the lines of one source line in the order they came)
-  // and forgets them; after kMaxErrors errors, one line says that the rest are not shown.
+  // and forgets them. Of more than kMaxErrors errors, the console's and the first
+  // kMaxErrors - 1 others are written, then one line says that the rest are not shown.
   void writeDiagnostics();
   // Instead of writing them: every held diagnostic, in line order, without the bound, and
   // forgets them.
@@ -70,6 +73,7 @@ class SourceReport {
   Platform& platform_;
   std::string_view source_;
   bool consoleOpen_ = true;
+  bool errorHeld_ = false;
   std::vector<Held> held_;
 };
 

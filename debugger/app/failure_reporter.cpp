@@ -6,6 +6,9 @@
 
 #include "common/failure/contact_lines.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/run_reporting_failures.h"
+#include "debugger/app/driver.h"
+#include "debugger/session/exit_status.h"
 
 namespace nuvradbg {
 namespace {
@@ -92,6 +95,23 @@ void reportFailure(const FatalError& failure, const std::string& programFileName
     case FailureKind::Unexpected:
       return printUnexpected(platform, failure.code());
   }
+}
+
+int runDebuggerReportingFailures(const std::vector<std::string>& arguments, Platform& platform) {
+  // The block is printed once and written out at once; a console that fails meanwhile gets its
+  // failure line, and the block is not tried again.
+  const auto block = [&](const FatalError& failure) {
+    try {
+      reportFailure(failure, programFileName(arguments), platform);
+      platform.flush();
+    } catch (const FatalError& lost) {
+      writeFailureLine(lost, platform);
+    }
+    return exit_status::kFailure;
+  };
+  return nuvra::runReportingFailures(
+      [&] { return runDebugger(arguments, platform); }, block,
+      [&](std::string_view) { return block(FatalError::unexpected(code::kFileFailure)); });
 }
 
 }  // namespace nuvradbg

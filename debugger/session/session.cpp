@@ -71,16 +71,12 @@ std::string_view flagName(nuvra::DebugSession::Flag flag) {
 
 Session::Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
                  const nuvra::MachineState& from)
-    : processor_(memory, from), fastProgram_(&processor_.runnable()), keys_(keys), promptLineEnd_(promptLineEnd) {}
+    : processor_(memory, from), keys_(keys), promptLineEnd_(promptLineEnd) {}
 
 void Session::setBreakpoints(const std::bitset<256>& at, const nuvra::ProgramSymbols* names) {
   breakpoints_ = at;
   names_ = names;
-  markedProgram_ = processor_.runnable();
-  for (int address = 0; address < nuvra::kProgramWords; ++address)
-    if (at[static_cast<std::size_t>(address)])
-      markedProgram_[address].decoded.operation = nuvra::Operation::FullStepOnly;
-  fastProgram_ = &markedProgram_;
+  processor_.setBreaks(at);
 }
 
 bool Session::breakpointAt(int nextAddress) const {
@@ -222,9 +218,9 @@ void Session::stepInFull() {
 
 // After the instruction: shown in SingleStep mode, counted and glanced at in Continuous mode,
 // unless the glance was made already and found `glanced` (never at a step that writes a dot;
-// Key::None: no glance yet). A step that writes a dot glances only at the next run(), once the
+// nullopt: no glance yet). A step that writes a dot glances only at the next run(), once the
 // front end has shown the dot.
-void Session::showOrCount(Key glanced) {
+void Session::showOrCount(std::optional<Key> glanced) {
   nuvra::MachineState& s = processor_.state();
   ++steps_;
   // A step that warns stops the run by its warning already, and shows no breakpoint line.
@@ -238,7 +234,7 @@ void Session::showOrCount(Key glanced) {
   } else if (countStep(s, output_)) {
     phase_ = Phase::GlanceDue;
   } else {
-    endStep(glanced != Key::None ? glanced : glance());
+    endStep(glanced ? *glanced : glance());
   }
 }
 
@@ -267,91 +263,37 @@ Key Session::pollCommand() {
   return key ? commandOf(*key) : Key::None;
 }
 
-// Continuous steps of words that change nothing but the machine state, in one loop. Nothing is
-// shown, so the address and the count stay in registers, and the state's current address,
-// word, text word, nextAddress and dot count are written only when the loop leaves. One test
-// per step tells whether a step needs more: the word's own attention bits (a port word, a
-// marked word, an unclaimed word, a wrapped stack, a return to the address after FF) ORed with
-// the keyboard hint. A raised hint alone costs a glance here; a command found, an attention bit,
-// the step that writes the next dot and the last step of the budget end the loop, and that step
-// ends on the general path, so that each step glances at the keyboard exactly once and after its
-// dot. A breakpoint is a marked word in the program this loop runs: the loop leaves before it,
-// and the plain step that led there is shown, not counted. Returns the steps taken.
+// Continuous steps of words that change nothing but the machine state, on the processor's fast
+// path, up to the end of the budget or the step that writes the next dot. The step it leaves
+// pending ends here, as a general step ends: a raised hint costs a glance (unless the step writes
+// a dot or leads to a breakpoint, which waits for its own key), so that each step glances at the
+// keyboard exactly once and after its dot; a step that leads to a breakpoint is shown, not
+// counted. Returns the steps taken.
 std::uint64_t Session::runFast(std::uint64_t budget) {
   nuvra::MachineState& s = processor_.state();
-  std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
-  // Only the state a finished step leaves is run here; any other (a state given to start from)
-  // takes its step on the general path first.
-  if (s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) {
-    stepInFull();
-    return 1;
-  }
-  const nuvra::RunnableWord* const program = fastProgram_->data();
   const KeyHint& hint = keys_ != nullptr ? keys_->keyHint() : kNoKeys;
-  // Steps up to the end of the budget or the next dot, this one included.
-  std::uint64_t left = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
-  const std::uint64_t limit = left;
-  if (program[pc].decoded.operation == nuvra::Operation::Unclaimed) return repeatUnclaimed(limit, hint);
-  std::size_t last = nuvra::kProgramWords;  // the last step done here; none yet
-  std::size_t next = 0;
-  int attention = 0;
-  Key key = Key::None;
-  for (;;) {
-    const nuvra::RunnableWord& word = program[pc];
-    attention = 0;
-    next = static_cast<std::size_t>(nuvra::perform(word.decoded, s, word.following, attention));
-    if ((attention | hint.load(std::memory_order_relaxed)) != 0) [[unlikely]] {
-      // A step that leads to a breakpoint waits for its own key: no glance for it.
-      if (attention != 0 || left == 1 || breakpointAt(static_cast<int>(next))) break;
-      key = pollCommand();
-      if (key != Key::None) break;
-    }
-    if (--left == 0) [[unlikely]]
+  const std::uint64_t limit = std::min<std::uint64_t>(budget, kStepsPerDot - s.dotCount);
+  const nuvra::PlainRun run = processor_.runPlainSteps(limit, hint);
+  const std::uint64_t ended = run.stepPending() ? run.steps - 1 : run.steps;
+  s.dotCount += static_cast<int>(ended);
+  steps_ += ended;
+  switch (run.stop) {
+    case nuvra::PlainRun::Stop::General:
+      stepInFull();
+      return run.steps + 1;
+    case nuvra::PlainRun::Stop::Hint:
+      if (run.steps < limit && !breakpointAt(s.nextAddress)) {
+        showOrCount(pollCommand());
+        return run.steps;
+      }
       break;
-    last = pc;
-    pc = next;
+    case nuvra::PlainRun::Stop::Budget:
+    case nuvra::PlainRun::Stop::StepEnd:
+    case nuvra::PlainRun::Stop::Break:
+      break;
   }
-  const nuvra::ProgramMemory& memory = processor_.memory();
-  const std::uint64_t done = left == 0 ? limit - 1 : limit - left;
-  if ((attention & nuvra::kNotPerformed) && last < nuvra::kProgramWords && breakpointAt(static_cast<int>(pc))) {
-    // The step at `last` leads to a breakpoint: it ran here, and it is shown, not counted.
-    s.instruction = s.textWord = memory[last];
-    s.currentAddress = nuvra::lookup::addressText(static_cast<int>(last));
-    s.nextAddress = static_cast<int>(pc);
-    s.dotCount += static_cast<int>(done - 1);
-    steps_ += done - 1;
-    showOrCount();
-    return done;
-  }
-  if (last < nuvra::kProgramWords) {
-    s.instruction = s.textWord = memory[last];
-    s.currentAddress = nuvra::lookup::addressText(static_cast<int>(pc));
-    s.nextAddress = static_cast<int>(pc);
-    s.dotCount += static_cast<int>(done);
-    steps_ += done;
-  }
-  // The step at pc ends on the general path.
-  if (attention & nuvra::kNotPerformed) {
-    stepInFull();
-  } else {
-    s.instruction = s.textWord = memory[pc];
-    s.nextAddress = static_cast<int>(next);
-    showOrCount(key);
-  }
-  return done + 1;
-}
-
-// An unclaimed word that runs again changes nothing, not even the text word: its steps only
-// count, each glancing at the keyboard, up to `limit` steps. The last one, or the one that
-// finds the hint up, ends on the general path. Returns the steps taken.
-std::uint64_t Session::repeatUnclaimed(std::uint64_t limit, const KeyHint& hint) {
-  std::uint64_t done = 0;
-  while (done + 1 < limit && hint.load(std::memory_order_relaxed) == 0) ++done;
-  nuvra::MachineState& s = processor_.state();
-  s.dotCount += static_cast<int>(done);
-  steps_ += done;
-  stepInFull();
-  return done + 1;
+  showOrCount();
+  return run.steps;
 }
 
 // The depth once the step's instruction has run: a wrap marked in this step moves the base by

@@ -147,9 +147,8 @@ class Session {
 
   void proceed(std::uint64_t budget);
   std::uint64_t runFast(std::uint64_t budget);
-  std::uint64_t repeatUnclaimed(std::uint64_t limit, const KeyHint& hint);
   void stepInFull();
-  void showOrCount(Key glanced = Key::None);
+  void showOrCount(std::optional<Key> glanced = std::nullopt);
   void endStep(Key key);
   Key glance();
   Key pollCommand();
@@ -166,11 +165,7 @@ class Session {
   template <typename Body>
   SessionStatus guarded(Body body);
 
-  nuvra::Processor processor_;
-  // The words the fast path runs: the processor's, or a copy with the breakpoints marked so
-  // that the fast path leaves before them.
-  nuvra::RunnableProgram markedProgram_;
-  const nuvra::RunnableProgram* fastProgram_;
+  nuvra::Processor processor_;  // with the breakpoints marked for its fast path
   std::bitset<256> breakpoints_;
   const nuvra::ProgramSymbols* names_ = nullptr;
   const nuvra::ProgramSymbols* rows_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/failure/run_reporting_failures.h"
 #include "common/files/input_name.h"
 #include "common/files/shown_name.h"
 #include "common/text/joined.h"
@@ -404,20 +405,26 @@ int runCommand(const std::vector<std::string>& arguments, SimulatorPlatform& pla
 }  // namespace
 
 int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
-  try {
-    return runCommand(arguments, platform);
-  } catch (const UsageError& error) {
-    platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.text()));
-    if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
-    return exit_status::kUsage;
-  } catch (const FatalError& failure) {
+  const auto failureLine = [&](const FatalError& failure) {
     reportFailure(failure, platform);
     return exit_status::kFailure;
-  } catch (const std::bad_alloc&) {
-    const FatalError failure = FatalError::outOfMemory();
-    platform.writeDiagnostic(nuvra::failureLine(kProgramName, "", nuvra::failureText(failure)));
+  };
+  // An exception that is no failure of the system is a fault of the program: said as such.
+  const auto internalError = [&](std::string_view what) {
+    platform.writeDiagnostic(nuvra::joined(kProgramName, ": internal error: ", what));
     return exit_status::kFailure;
-  }
+  };
+  return nuvra::runReportingFailures(
+      [&] {
+        try {
+          return runCommand(arguments, platform);
+        } catch (const UsageError& error) {
+          platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", error.text()));
+          if (error.pointsToHelp()) platform.writeDiagnostic(kTryHelp);
+          return exit_status::kUsage;
+        }
+      },
+      failureLine, internalError);
 }
 
 }  // namespace nuvrasim

@@ -1,15 +1,16 @@
 #pragma once
-// The debugger's processor as the run loop drives it (run_loop.h), and as the trace and the
+// The processor as the run loop drives it (run_loop.h), and as the trace and the
 // waveform describe each step. The instruction texts of the 256 words are built once, when the
 // run starts, so a traced step looks its text up instead of building it; a word that no group
 // claims shows the text of the last one claimed, as the debugger shows it.
 //
-// Plain steps (no port, no warning, no break ahead) take the fast path of the debugger's
-// continuous execution: the processor's runnable copy of the program, with every break
-// address marked for the general step, so that a break costs the fast path nothing.
+// Plain steps (no port, no warning, no break ahead) take the processor's fast path, the one the
+// debugger's continuous execution takes, with every break address marked for it, so that a
+// break costs the fast path nothing.
 //
-// With a StepRecorder (coverage, profiles) every step is reported to it, on the fast path
-// too; without one the fast path is the same loop with nothing reported.
+// With a StepRecorder (coverage, profiles) every step is reported to it: plain steps then run
+// in a loop of their own here, over the processor's runnable words, that reports each step as
+// it is carried out.
 
 #include <array>
 #include <bitset>
@@ -30,11 +31,10 @@ namespace nuvrasim {
 class ProcessorMachine {
  public:
   ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks)
-      : processor_(memory), plain_(processor_.runnable()) {
-    for (int address = 0; address < nuvra::kProgramWords; ++address) {
+      : processor_(memory) {
+    for (int address = 0; address < nuvra::kProgramWords; ++address)
       texts_[address] = nuvra::instructionText(memory[address]);
-      if (breaks[static_cast<std::size_t>(address)]) plain_[address].decoded.operation = nuvra::Operation::FullStepOnly;
-    }
+    processor_.setBreaks(breaks);
   }
 
   // Every step from now on reported to `recorder`, which must outlive the run; null for none.
@@ -44,7 +44,7 @@ class ProcessorMachine {
   void record(StepRecorder* recorder) {
     recorder_ = recorder;
     if (recorder == nullptr) return;
-    recordedPlain_ = plain_;
+    recordedPlain_ = processor_.runnable();
     for (int address = 0; address < nuvra::kProgramWords; ++address) {
       nuvra::DecodedWord& decoded = recordedPlain_[address].decoded;
       const FlowWord flow = flowOf(decoded.operation);
@@ -98,12 +98,15 @@ class ProcessorMachine {
     return processor_.advance();
   }
 
-  // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. The
-  // address and the count stay in registers; the state is written when the loop leaves.
+  // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. A
+  // step the processor leaves pending is carried out, and its end is the general one's.
   PlainRun runPlainSteps(std::uint64_t budget) {
     if (recorder_ != nullptr) [[unlikely]]
       return recordedPlainSteps(budget);
-    return plainSteps<false>(budget);
+    const nuvra::PlainRun run = processor_.runPlainSteps(budget);
+    if (run.lastAddress >= 0) shownText_ = &texts_[run.lastAddress];
+    if (!run.stepPending()) return {run.steps, false};
+    return {run.steps - 1, true};
   }
 
   // The executed step as the debugger shows it, once it has run and before the address moves.
@@ -136,16 +139,14 @@ class ProcessorMachine {
     unrecorded_.address = -1;
   }
 
-  // Out of line, so that the plain loop is laid out as it is without a recorder.
-  [[gnu::noinline]] PlainRun recordedPlainSteps(std::uint64_t budget) { return plainSteps<true>(budget); }
-
-  // The fast path; kRecording: each step reported to the recorder as it is carried out.
-  template <bool kRecording>
-  [[gnu::always_inline]] PlainRun plainSteps(std::uint64_t budget) {
+  // Plain steps, each reported to the recorder as it is carried out; out of line, away from the
+  // processor's fast path.
+  [[gnu::noinline]] PlainRun recordedPlainSteps(std::uint64_t budget) {
+    constexpr bool kRecording = true;
     nuvra::MachineState& s = processor_.state();
     std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
     if (budget == 0 || s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) return {};
-    const nuvra::RunnableWord* const program = kRecording ? recordedPlain_.data() : plain_.data();
+    const nuvra::RunnableWord* const program = recordedPlain_.data();
     std::size_t last = nuvra::kProgramWords;  // the last plain step; none yet
     int next = 0;
     int attention = 0;
@@ -200,8 +201,7 @@ class ProcessorMachine {
   }
 
   nuvra::Processor processor_;
-  nuvra::RunnableProgram plain_;                                   // the processor's, with the break addresses marked
-  nuvra::RunnableProgram recordedPlain_{};                         // and the conditional JUMPs to the following address
+  nuvra::RunnableProgram recordedPlain_{};  // the processor's, and the conditional JUMPs to the following address
   std::array<FlowWord, nuvra::kProgramWords> jumpsToFollowing_{};  // those JUMPs; Always elsewhere
   std::array<std::string, nuvra::kProgramWords> texts_;
   const std::string* shownText_ = nullptr;  // the last claimed word's text

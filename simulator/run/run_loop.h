@@ -85,8 +85,8 @@ struct PlainRun {
 };
 
 // A machine may run plain steps on a fast path: at most `budget` of them, stopping before a
-// word that needs the general step (a port word, an unclaimed word, a break address) and after
-// one whose end has warnings to look at.
+// word that needs the general step (a port word, an unclaimed word, a break address), or after
+// one whose end is the general step's (warnings to look at, a break ahead, the budget's last).
 template <class Machine>
 concept HasPlainSteps = requires(Machine& machine, std::uint64_t budget) {
   { machine.runPlainSteps(budget) } -> std::same_as<PlainRun>;

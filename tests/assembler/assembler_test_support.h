@@ -96,12 +96,7 @@ inline InMemory runProgramInMemory(const std::string& source, const std::vector<
   InMemory run;
   run.platform.files["prog.nvx"] = source;
   if (withTemplate) run.platform.files["nuvrasm.dat"] = shippedTemplate();
-  try {
-    run.status = nuvrasm::runAssembler(arguments, *run.assembly, run.platform);
-  } catch (const nuvrasm::FatalError& failure) {
-    nuvrasm::reportFailure(failure, *run.assembly, run.platform);
-    run.status = nuvrasm::exit_status::kFailure;
-  }
+  run.status = nuvrasm::runAssemblerReportingFailures(arguments, *run.assembly, run.platform);
   return run;
 }
 

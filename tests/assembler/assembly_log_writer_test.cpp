@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assembler/passes/program_encoding.h"
+
 #include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
 
@@ -15,6 +17,7 @@ using nuvrasm_test::makeAssembly;
 
 std::string writeLog(Assembly& assembly) {
   MemoryPlatform platform;
+  encodeRows(assembly);
   writeAssemblyLog(assembly, platform);
   EXPECT_EQ(platform.console, "");
   return platform.files.at(assembly.baseName + ".log");
@@ -55,6 +58,7 @@ TEST(AssemblyLog, AnExistingLogIsReplacedAndFailuresAreThrown) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
   platform.files["demo.log"] = "old content\r\n";
+  encodeRows(*assembly);
   writeAssemblyLog(*assembly, platform);
   EXPECT_EQ(platform.files.at("demo.log"), fixture("demo/demo.log"));
 

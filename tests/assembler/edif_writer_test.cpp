@@ -26,7 +26,7 @@ std::unique_ptr<Assembly> encodedDemo() {
 std::string copyTemplate(Assembly& assembly, const std::string& templateText) {
   MemoryPlatform platform;
   platform.files["nuvrasm.dat"] = templateText;
-  writeEdif(assembly, platform);
+  writeEdif(assembly, programMemory(assembly.lines), platform);
   EXPECT_EQ(platform.console, "");
   return platform.files.at(assembly.baseName + ".edn");
 }
@@ -86,7 +86,7 @@ TEST(EdifWriter, ALastLineWithoutLineEndIsAReadPastTheEnd) {
     auto assembly = encodedDemo();
     MemoryPlatform platform;
     platform.files["nuvrasm.dat"] = text;
-    const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
+    const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected) << text;
     EXPECT_EQ(error.code(), 62) << text;
     // The .edn is replaced only when complete: none is left.
@@ -117,14 +117,14 @@ TEST(EdifWriter, UnsupportedInitMarkersAreCopiedUnchangedWithTheirNameReplaced) 
 TEST(EdifWriter, MissingTemplateIsReportedAsTemplateDataAndCreatesNoEdn) {
   auto assembly = encodedDemo();
   MemoryPlatform platform;
-  const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
+  const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
   EXPECT_EQ(error.kind(), FailureKind::FileNotFound);
   EXPECT_EQ(error.input(), nuvra::InputKind::Data);
   EXPECT_FALSE(platform.files.contains("demo.edn"));
 
   // A template that cannot be opened (a directory, say) also fails before the .edn exists.
   platform.openFailures["nuvrasm.dat"] = 75;
-  EXPECT_EQ(fatalErrorOf([&] { writeEdif(*assembly, platform); }).code(), 75);
+  EXPECT_EQ(fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); }).code(), 75);
   EXPECT_FALSE(platform.files.contains("demo.edn"));
 }
 
@@ -134,7 +134,7 @@ TEST(EdifWriter, OutputFailuresAreThrownWithTheirCode) {
     MemoryPlatform platform;
     platform.files["nuvrasm.dat"] = "PROGROM\n";
     (platform.*plant)["demo.edn"] = 61;
-    const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
+    const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected);
     EXPECT_EQ(error.code(), 61);
   }
@@ -146,7 +146,7 @@ TEST(EdifWriter, ATemplateLineBeyondTheTextBoundIsOutOfMemory) {
   EXPECT_EQ(copyTemplate(*assembly, std::string(bound, 'x') + "\n").size(), bound + 2);
   MemoryPlatform platform;
   platform.files["nuvrasm.dat"] = std::string(bound + 1, 'x') + "\n";
-  const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, platform); });
+  const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
   EXPECT_EQ(error.kind(), FailureKind::OutOfMemory);
   EXPECT_EQ(error.code(), 14);
 }

@@ -176,6 +176,23 @@ TEST(EveryErrorBound, FiftyErrorsAreShownThenOneLineSaysSo) {
   EXPECT_EQ(run.status, nuvrasm::exit_status::kFailure);
 }
 
+// The run fails by the too-many-lines block of pass 1 at the 600th line; pass 2 then finds every
+// instruction from the 257th on beyond FF, all of them on earlier lines. The console's error keeps
+// its place among the first 49 others.
+TEST(EveryErrorBound, TheConsolesErrorIsAlwaysAmongThem) {
+  const InMemory run = runProgramInMemory(repeated("RETURN", 600));
+  const std::string beyondFF =
+      "error: Address exceeds FF hex. Make a shorter program or use ADDRESS directives to reorganise.";
+  std::string expected;
+  for (int line = 257; line < 257 + 49; ++line) expected += at({std::to_string(line) + ": " + beyondFF});
+  expected +=
+      at({"600: error: NVX file contains too many lines; the assembler stops at the 600th line that is not "
+          "empty"});
+  expected += "prog.nvx: too many errors; the first 50 are shown\n";
+  EXPECT_EQ(run.platform.diagnostics, expected);
+  EXPECT_EQ(run.status, nuvrasm::exit_status::kFailure);
+}
+
 TEST(EveryErrorBound, FiftyErrorsAreAllShown) {
   const InMemory run = runProgramInMemory(repeated("BOGUS", 50));
   std::string expected;

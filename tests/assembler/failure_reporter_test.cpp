@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm {
@@ -101,6 +105,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   "    email: nuvra-support@example.org",
                               })}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+
+// A fault of the program itself, no failure of the system: an exception of another kind.
+class FaultyPlatform : public MemoryPlatform {
+ public:
+  std::unique_ptr<InputFile> openInput(const std::string&) override { throw std::logic_error("a planted fault"); }
+};
+
+TEST(FailureReporter, AnExceptionThatIsNoFailureEndsTheRunWithTheBlockOfUnexpected51) {
+  FaultyPlatform platform;
+  platform.files["prog.nvx"] = "NOP\n";
+  auto assembly = std::make_unique<Assembly>();
+  EXPECT_EQ(runAssemblerReportingFailures({"prog"}, *assembly, platform), 1);
+  EXPECT_TRUE(platform.console.ends_with(lines({
+      "err number =  51 ",
+      "I did not expect this to happen!",
+      "Please could you send your program file and version details to :-",
+      "",
+      "    Tobrin",
+      "    Zentrik Ltd",
+      "",
+      "    email: nuvra-support@example.org",
+  }))) << platform.console;
+}
 
 }  // namespace
 }  // namespace nuvrasm

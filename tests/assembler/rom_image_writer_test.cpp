@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler/output/assembly_log_writer.h"
 #include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
 
@@ -27,8 +26,8 @@ std::string zeros(std::size_t count) { return std::string(count, '0'); }
 TEST(RomImages, WorkedExampleMatchesTheGoldenFiles) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
-  writeAssemblyLog(*assembly, platform);
-  writeRomImages(*assembly, platform);
+  encodeRows(*assembly);
+  writeRomImages(*assembly, programMemory(assembly->lines), platform);
   EXPECT_EQ(platform.files.at("demo.coe"), fixture("demo/demo.coe"));
   EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
   EXPECT_EQ(platform.console, "");
@@ -36,9 +35,9 @@ TEST(RomImages, WorkedExampleMatchesTheGoldenFiles) {
 
 TEST(RomImages, CoeHasSixHeaderLinesAndSixteenVectorLinesOf96And95Characters) {
   auto assembly = makeAssembly({{"FF", "", "", "", "", "", ""}}, "tail.nvx");
-  assembly->lines.row(1).code = "C3A0";  // an instruction at FF, as pass 5 leaves it
+  assembly->lines.row(1).code = "C3A0";  // an instruction at FF, as the encoding leaves it
   MemoryPlatform platform;
-  writeRomImages(*assembly, platform);
+  writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> lines = linesOf(platform.files.at("tail.coe"));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[0], "Component_Name=tail;");
@@ -71,7 +70,7 @@ TEST(RomImages, ProgramStartingAtAddress40HasSixtyFourEmptyWordsFirst) {
     EXPECT_EQ(memory[a], expected) << a;
   }
   MemoryPlatform platform;
-  writeRomImages(*assembly, platform);
+  writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> lines = linesOf(platform.files.at("demo.coe"));
   EXPECT_EQ(lines[10].substr(0, 24), "0005, 0000, 0000, 8080, ");
 }
@@ -80,7 +79,7 @@ TEST(RomImages, ProgramWithoutInstructionsGivesZeroRecordsWithFallingChecksums) 
   auto assembly = makeAssembly({});
   assembly->lines.row(1).address = "00";
   MemoryPlatform platform;
-  writeRomImages(*assembly, platform);
+  writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> records = linesOf(platform.files.at("demo.hex"));
   const char* checksums[] = {"F0", "E0", "D0", "C0", "B0", "A0", "90", "80",
                              "70", "60", "50", "40", "30", "20", "10", "00"};
@@ -97,9 +96,11 @@ TEST(RomImages, ProgramWithoutInstructionsGivesZeroRecordsWithFallingChecksums) 
 TEST(RomImages, CoeIsClosedBeforeTheLastHexRecordIsWritten) {
   auto assembly = demoAssembly();
   MemoryPlatform platform;
-  writeAssemblyLog(*assembly, platform);
+  encodeRows(*assembly);
   platform.closeFailures["demo.coe"] = 61;
-  EXPECT_EQ(nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); }).code(), 61);
+  EXPECT_EQ(
+      nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, programMemory(assembly->lines), platform); }).code(),
+      61);
   // Neither file is left: the .coe failed to close, the .hex was never completed.
   EXPECT_FALSE(platform.files.contains("demo.coe"));
   EXPECT_FALSE(platform.files.contains("demo.hex"));
@@ -118,7 +119,8 @@ TEST(RomImages, CreateAndWriteFailuresAreThrownWithTheirCode) {
     auto assembly = demoAssembly();
     MemoryPlatform platform;
     (platform.*c.plant)[c.file] = 70;
-    const FatalError error = nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); });
+    const FatalError error =
+        nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, programMemory(assembly->lines), platform); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected) << c.file;
     EXPECT_EQ(error.code(), 70) << c.file;
   }
@@ -140,15 +142,15 @@ TEST(RomImages, TheMemoryImageHoldsTheWordsOfTheCoeOneALineWithALineFeed) {
   auto assembly = demoAssembly();
   assembly->memoryImage = true;
   MemoryPlatform platform;
-  writeAssemblyLog(*assembly, platform);
-  writeRomImages(*assembly, platform);
+  encodeRows(*assembly);
+  writeRomImages(*assembly, programMemory(assembly->lines), platform);
   EXPECT_EQ(platform.files.at("demo.mem"), expected);
   EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
   EXPECT_EQ(platform.console, "");
 
   assembly->memoryImage = false;
   MemoryPlatform without;
-  writeRomImages(*assembly, without);
+  writeRomImages(*assembly, programMemory(assembly->lines), without);
   EXPECT_FALSE(without.files.contains("demo.mem"));
 }
 
@@ -157,9 +159,11 @@ TEST(RomImages, TheMemoryImageFollowsTheClosedHexAndFailsAsTheOthersDo) {
     auto assembly = demoAssembly();
     assembly->memoryImage = true;
     MemoryPlatform platform;
-    writeAssemblyLog(*assembly, platform);
+    encodeRows(*assembly);
     (platform.*plant)["demo.mem"] = 61;
-    EXPECT_EQ(nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, platform); }).code(), 61);
+    EXPECT_EQ(
+        nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, programMemory(assembly->lines), platform); }).code(),
+        61);
     EXPECT_EQ(platform.files.at("demo.hex"), fixture("demo/demo.hex"));
     EXPECT_FALSE(platform.files.contains("demo.mem"));
   }

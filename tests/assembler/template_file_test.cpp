@@ -74,7 +74,7 @@ TEST(ShippedTemplate, CopiedForTheWorkedExampleKeepsItsLinesAndFillsInit00) {
   for (std::size_t i = 1; i <= 8; ++i) assembly->lines.row(i).code = words[i - 1];
   MemoryPlatform platform;
   platform.files["nuvrasm.dat"] = shippedTemplate();
-  writeEdif(*assembly, platform);
+  writeEdif(*assembly, programMemory(assembly->lines), platform);
   const std::string& edn = platform.files.at("demo.edn");
   const std::vector<std::string> templateLines = lfLines(shippedTemplate());
   std::size_t count = 0;

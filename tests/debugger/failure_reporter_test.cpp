@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 
@@ -51,6 +55,25 @@ TEST(FailureReporter, NotFoundQuotesTheNameAsGiven) {
   EXPECT_EQ(reported(FatalError::fileNotFound(), "my prog..coe"),
             lines({"", "ERROR - Could not locate file called 'my prog..coe'.",
                    "        Please check that the COE file is avaialble to NUVRASM.", ""}));
+}
+
+// A fault of the program itself, no failure of the system: an exception of another kind.
+class FaultyPlatform : public ScriptedPlatform {
+ public:
+  std::unique_ptr<nuvra::LineReader> openProgram(const std::string&) override {
+    throw std::logic_error("a planted fault");
+  }
+};
+
+TEST(FailureReporter, AnExceptionThatIsNoFailureEndsTheRunWithTheBlockOfUnexpected75) {
+  FaultyPlatform platform;
+  platform.addFile("prog.coe", "");
+  EXPECT_EQ(runDebuggerReportingFailures({"prog"}, platform), 1);
+  EXPECT_TRUE(platform.console().ends_with(
+      lines({"err number =  75 ", "I did not expect this to happen!",
+             "Please could you send your COE file and version details to :-", "", "    Tobrin", "    Zentrik Ltd", "",
+             "    email: nuvra-support@example.org"})))
+      << platform.console();
 }
 
 }  // namespace

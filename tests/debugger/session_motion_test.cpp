@@ -95,7 +95,8 @@ TEST_P(Motions, ShowOnlyTheStepWhereTheyStop) {
   std::string expected = std::string(c.ports) + c.line + headlineAt(s.program.words, c.stoppedAt, c.text);
   EXPECT_EQ(text.substr(0, expected.size()), expected);
   EXPECT_EQ(text.find("ADDRESS", expected.size()), std::string::npos) << "one step display only";
-  const std::string breakpointLine = "\n*** Breakpoint at " + std::string(nuvra::hexText(c.next).data(), 2) + " ***\n";
+  const std::string breakpointLine =
+      "\n*** Breakpoint at " + std::string(nuvra::lookup::byteText(c.next).data(), 2) + " ***\n";
   EXPECT_EQ(text.ends_with(breakpointLine), c.atBreakpoint) << text;
   EXPECT_EQ(s.session.status(), SessionStatus::AwaitingKey);
   EXPECT_EQ(s.session.nextAddress(), c.next);
@@ -208,7 +209,7 @@ TEST(SessionMotion, AMotionThatNeverEndsRunsInSlicesUntilAKeyStopsIt) {
 std::vector<std::string> described(const std::vector<CallFrame>& frames) {
   std::vector<std::string> texts;
   for (const CallFrame& f : frames)
-    texts.push_back(std::string(nuvra::hexText(f.address).data(), 2) + " " + f.name + " " +
+    texts.push_back(std::string(nuvra::lookup::byteText(f.address).data(), 2) + " " + f.name + " " +
                     (f.line ? std::to_string(*f.line) : "-"));
   return texts;
 }

@@ -166,7 +166,13 @@ class Diagnostics(unittest.TestCase):
                     expected, bounded = expected_diagnostics(text)
                     published = client.open(URI, text)["diagnostics"]
                     got = [(d["range"]["start"]["line"], d["severity"], d["message"]) for d in published]
-                    self.assertEqual(got[:len(expected)], expected)
+                    if bounded:
+                        # Standard error keeps the console's error among its first 50, in line
+                        # order; the server gives every error: those lines are among them, in order.
+                        rest = iter(got)
+                        self.assertTrue(all(line in rest for line in expected), (expected, got[:len(expected)]))
+                    else:
+                        self.assertEqual(got[:len(expected)], expected)
                     errors = sum(1 for d in published if d["severity"] == 1)
                     if bounded:  # every error, not only the first 50
                         self.assertGreater(errors, 50)

@@ -65,7 +65,7 @@ TEST(DataGroup, EdgeCasesChangeOnlyRegisterXTheFlagsAndNextAddress) {
     expected.registers[row.x] = text2(row.result);
     expected.carry = row.carryAfter;
     expected.zero = row.zeroAfter;
-    expected.nextAddress = hexValue(text2(row.address)) + 1;  // 256 after FF
+    expected.nextAddress = lookup::byteValue(text2(row.address)) + 1;  // 256 after FF
     step(state, row.word);
     expectSameState(state, expected, row.word);
   }
@@ -102,12 +102,12 @@ TEST(DataGroup, LogicEqualsTheBitStringRuleForEveryPairOfValues) {
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 256; ++b) {
         MachineState state = stateAt("00");
-        state.registers[4] = hexText(a);
-        state.registers[9] = hexText(b);
+        state.registers[4] = lookup::byteText(a);
+        state.registers[9] = lookup::byteText(b);
         const std::string word = std::string("C49") + digit;
         step(state, word);
         const int expected = bitStringRule(a, b, operation);
-        ASSERT_EQ(str(state.registers[4]), str(hexText(expected))) << word << " " << a << " " << b;
+        ASSERT_EQ(str(state.registers[4]), str(lookup::byteText(expected))) << word << " " << a << " " << b;
         ASSERT_EQ(state.zero, expected == 0 ? '1' : '0');
         ASSERT_EQ(state.carry, '0');
       }

@@ -87,7 +87,7 @@ TEST(FlowGroup, CallAtFFPushes256AndItsReturnGives256) {
 TEST(FlowGroup, SixteenNestedCallsRollOverAndTheirReturnsComeBackInOrder) {
   MachineState state = stateAt("00");
   for (int depth = 0; depth < 16; ++depth) {
-    state.currentAddress = hexText(depth * 2);
+    state.currentAddress = lookup::byteText(depth * 2);
     step(state, "8380");  // CALL 80 from 00, 02, 04, ...
     EXPECT_EQ(state.callStack.rolledOver(), depth == 15) << depth;
   }

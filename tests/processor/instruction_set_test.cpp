@@ -170,13 +170,15 @@ TEST(DispatchTable, RegisterDigitOutsideTheTableFailsWhenExecutedAndChangesNothi
   }
 }
 
-TEST(DigitLookup, AgreesWithTheTextConversions) {
+// Every pair of characters: 16 times the first one's digit value plus the second one's, a
+// character outside the digit table counting 0; and every value's two upper-case digits.
+TEST(DigitLookup, ValuesEveryPairAndWritesEveryValue) {
   for (int first = 0; first < 256; ++first)
     for (int second = 0; second < 256; ++second) {
       const ByteText text{static_cast<char>(first), static_cast<char>(second)};
-      ASSERT_EQ(lookup::byteValue(text), hexValue(text)) << first << " " << second;
+      ASSERT_EQ(lookup::byteValue(text), 16 * digitValue(text[0]) + digitValue(text[1])) << first << " " << second;
     }
-  for (int n = 0; n < 256; ++n) EXPECT_EQ(lookup::byteText(n), hexText(n)) << n;
+  for (int n = 0; n < 256; ++n) EXPECT_EQ(lookup::byteText(n), (ByteText{kHexDigits[n / 16], kHexDigits[n % 16]})) << n;
 }
 
 }  // namespace

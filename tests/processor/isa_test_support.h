@@ -77,7 +77,7 @@ inline std::string str(ByteText t) { return {t.begin(), t.end()}; }
 inline MachineState stateAt(std::string_view address) {
   MachineState state;
   state.currentAddress = text2(address);
-  state.nextAddress = hexValue(state.currentAddress);
+  state.nextAddress = lookup::byteValue(state.currentAddress);
   return state;
 }
 

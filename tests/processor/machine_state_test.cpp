@@ -5,6 +5,7 @@
 #include <string>
 
 #include "isa_test_support.h"
+#include "processor/digit_lookup.h"
 
 namespace nuvra {
 namespace {
@@ -14,14 +15,14 @@ std::string str(const std::array<char, 8>& t) { return {t.begin(), t.end()}; }
 
 TEST(Conversions, HexTextAlwaysTwoUpperCaseDigits) {
   const std::pair<int, const char*> cases[] = {{0, "00"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {255, "FF"}, {171, "AB"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(str(hexText(n)), text) << n;
+  for (const auto& [n, text] : cases) EXPECT_EQ(str(lookup::byteText(n)), text) << n;
 }
 
 TEST(Conversions, HexValueUsesTheDigitTableAndValuesOtherCharactersZero) {
-  EXPECT_EQ(hexValue(ByteText{'F', 'F'}), 255);
-  EXPECT_EQ(hexValue(ByteText{'0', 'A'}), 10);
-  EXPECT_EQ(hexValue(ByteText{'a', 'b'}), 0);  // lower case is not in the table
-  EXPECT_EQ(hexValue(ByteText{'z', '7'}), 7);
+  EXPECT_EQ(lookup::byteValue(ByteText{'F', 'F'}), 255);
+  EXPECT_EQ(lookup::byteValue(ByteText{'0', 'A'}), 10);
+  EXPECT_EQ(lookup::byteValue(ByteText{'a', 'b'}), 0);  // lower case is not in the table
+  EXPECT_EQ(lookup::byteValue(ByteText{'z', '7'}), 7);
 }
 
 // The bit strings that the group tests work their expected results out with.

@@ -89,7 +89,7 @@ TEST(ShiftGroup, EveryCodeEqualsTheBitStringRuleForEveryValueAndCarry) {
     for (int v = 0; v < 256; ++v)
       for (char carry : {'0', '1'}) {
         MachineState state = stateAt("00");
-        state.registers[12] = hexText(v);
+        state.registers[12] = lookup::byteText(v);
         state.carry = carry;
         step(state, std::string("DC") + code);
         const auto bits = bitText(v);
@@ -98,7 +98,7 @@ TEST(ShiftGroup, EveryCodeEqualsTheBitStringRuleForEveryValueAndCarry) {
         std::array<char, 8> nBits{};
         std::copy(n.begin(), n.end(), nBits.begin());
         const int r = bitValue(nBits);
-        ASSERT_EQ(str(state.registers[12]), str(hexText(r))) << code << " " << v << " " << carry;
+        ASSERT_EQ(str(state.registers[12]), str(lookup::byteText(r))) << code << " " << v << " " << carry;
         ASSERT_EQ(state.carry, carryAfter) << code << " " << v << " " << carry;
         ASSERT_EQ(state.zero, r == 0 ? '1' : '0') << code << " " << v << " " << carry;
       }

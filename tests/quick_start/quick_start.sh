@@ -21,7 +21,7 @@ awk '/^<!-- quick start: end -->$/ { inside = 0 }
      END { exit found ? 0 : 1 }' "$source_dir/README.md" >"$script" ||
   { echo "FAIL: README.md has no quick-start block between its markers"; exit 1; }
 echo "the quick-start block:"; sed 's/^/    /' "$script"
-for command in 'cmake --workflow --preset demo' 'nuvrasm demo' 'nuvradbg demo'; do
+for command in 'cmake --workflow --preset demo' 'nuvrasm demo' 'nuvradbg demo' 'nuvrasim -n 10 demo'; do
   grep -q "^$command" "$script" || { echo "FAIL: the block lacks '$command'"; exit 1; }
 done
 
@@ -29,11 +29,12 @@ git clone -q --no-checkout "$source_dir" "$work/clone"
 git -C "$work/clone" checkout -q --detach "$commit"
 
 # A shell of its own, stopping at the first failing command, on a PATH without any nuvrasm or
-# nuvradbg: the block must find the programs it builds by itself.
+# nuvradbg or nuvrasim: the block must find the programs it builds by itself.
 clean_path=
 IFS=: read -ra path_dirs <<<"$PATH"
 for dir in "${path_dirs[@]}"; do
-  [ -n "$dir" ] && [ ! -e "$dir/nuvrasm" ] && [ ! -e "$dir/nuvradbg" ] && clean_path+=${clean_path:+:}$dir
+  [ -n "$dir" ] && [ ! -e "$dir/nuvrasm" ] && [ ! -e "$dir/nuvradbg" ] && [ ! -e "$dir/nuvrasim" ] &&
+    clean_path+=${clean_path:+:}$dir
 done
 status=0
 (cd "$work/clone" && PATH=$clean_path bash -e "$script" </dev/null >"$work/output.txt" 2>"$work/errors.txt") ||
@@ -54,6 +55,9 @@ expect_line() {
 expect_line 'NUVRADBG - Debugger for the NUVRA processor - version 1.00'
 expect_line 'ADDRESS = 00    INSTRUCTION = 0000    LOAD s0,00'
 expect_line 'NUVRADBG complete.'
+# nuvrasim: 00 LOAD, then ADD, SUB and JUMP NZ back to 01 three times: the eleventh step is at 01.
+grep -qxF 'stopped after 10 steps at 01: step limit' "$work/errors.txt" "$work/output.txt" ||
+  { echo "FAIL: nuvrasim did not stop after 10 steps at 01"; failures=$((failures + 1)); }
 for file in format.nvx demo.log demo.coe demo.hex demo.edn; do
   [ -s "$work/clone/build/demo/demo/$file" ] || { echo "FAIL: no $file in build/demo/demo"; failures=$((failures + 1)); }
 done

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -533,6 +534,23 @@ TEST(SimulatorDriver, HelpAndVersionOnStandardOutput) {
   r = run(help, {"--help"});
   EXPECT_TRUE(r.out.starts_with("Usage: nuvrasim [OPTION]... FILE[.coe]\n"));
   EXPECT_EQ(r.status, 0);
+}
+
+// A fault of the program itself, no failure of the system: an exception of another kind.
+class FaultyPlatform : public MemorySimulatorPlatform {
+ public:
+  using MemorySimulatorPlatform::MemorySimulatorPlatform;
+  std::unique_ptr<nuvra::LineReader> openLines(const std::string&) override {
+    throw std::logic_error("a planted fault");
+  }
+};
+
+TEST(SimulatorDriver, AnExceptionThatIsNoFailureIsAnInternalErrorWithStatus1) {
+  FaultyPlatform platform(echoProgram());
+  const Result result = run(platform, {"-i", "10=01", "prog"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "nuvrasim: internal error: a planted fault\n");
+  EXPECT_EQ(result.out, "");
 }
 
 }  // namespace

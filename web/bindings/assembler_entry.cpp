@@ -4,12 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
@@ -23,7 +20,6 @@ namespace nuvra_web {
 namespace {
 
 using nuvrasm::Assembly;
-using nuvrasm::FatalError;
 
 // Input slots of nuvra_assemble.
 constexpr int kTailSlot = 0;
@@ -40,27 +36,6 @@ class RecordingPlatform : public nuvrasm::MemoryPlatform {
     return file;
   }
 };
-
-int reportAndFail(const FatalError& failure, const Assembly& assembly, RecordingPlatform& platform) {
-  try {
-    nuvrasm::reportFailure(failure, assembly, platform);
-  } catch (...) {
-    // As in the program: nothing more can be said when even the block cannot be printed.
-  }
-  return nuvrasm::exit_status::kFailure;
-}
-
-int runAsTheProgram(const std::string& tail, Assembly& assembly, RecordingPlatform& platform) {
-  try {
-    return nuvrasm::runAssembler({tail}, assembly, platform);
-  } catch (const FatalError& failure) {
-    return reportAndFail(failure, assembly, platform);
-  } catch (const std::bad_alloc&) {
-    return reportAndFail(FatalError::outOfMemory(), assembly, platform);
-  } catch (...) {
-    return reportAndFail(FatalError::unexpected(nuvrasm::code::kInternalError), assembly, platform);
-  }
-}
 
 // The file a user would have made for this command tail: the name as typed, ".nvx" added unless
 // it ends so already.
@@ -79,7 +54,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nuvra_assemble() {
   platform.files["nuvrasm.dat"] = std::string(templateData());
   platform.files[sourceFileName(tail)] = input(kSourceSlot);
   auto assembly = std::make_unique<Assembly>();
-  const int status = runAsTheProgram(tail, *assembly, platform);
+  const int status = nuvrasm::runAssemblerReportingFailures({tail}, *assembly, platform);
 
   std::vector<std::string> results{std::move(platform.console), std::move(platform.diagnostics)};
   for (const std::string& name : platform.created) {

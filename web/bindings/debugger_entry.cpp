@@ -18,6 +18,7 @@
 
 #include "assembler/in_memory/assemble_source.h"
 #include "common/failure/fatal_error.h"
+#include "common/failure/run_reporting_failures.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
@@ -242,22 +243,21 @@ class PageDebugger {
   template <typename Body>
   void guarded(Body body) {
     if (ended_) return;
-    try {
-      body();
-      handOver();
-      if (session_ && session_->status() == SessionStatus::Ended) {
-        nuvradbg::writeCompletionLines(platform_);
-        end(session_->exitStatus());
-      }
-    } catch (FatalError& failure) {
-      fail(failure);
-    } catch (const std::bad_alloc&) {
-      FatalError failure = FatalError::outOfMemory();
-      fail(failure);
-    } catch (...) {
-      FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
-      fail(failure);
-    }
+    nuvra::runReportingFailures(
+        [&] {
+          body();
+          handOver();
+          if (session_ && session_->status() == SessionStatus::Ended) {
+            nuvradbg::writeCompletionLines(platform_);
+            end(session_->exitStatus());
+          }
+          return 0;
+        },
+        [&](FatalError failure) { return fail(failure); },
+        [&](std::string_view) {
+          FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
+          return fail(failure);
+        });
   }
 
   void handOver() {
@@ -266,7 +266,7 @@ class PageDebugger {
     session_->clearOutput();
   }
 
-  void fail(FatalError& failure) {
+  int fail(FatalError& failure) {
     handOver();
     if (session_) nuvradbg::blameProgramFile(failure, start_.openedName);
     try {
@@ -274,6 +274,7 @@ class PageDebugger {
     } catch (...) {
     }
     end(nuvradbg::exit_status::kFailure);
+    return nuvradbg::exit_status::kFailure;
   }
 
   void end(int exitStatus) {
