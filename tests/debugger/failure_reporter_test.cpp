@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "debugger/testing/scripted_platform.h"
+#include "tests/support/debugger/scripted_platform.h"
 #include "expected_dialogue.h"
 
 namespace nuvradbg {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "debugger/testing/scripted_platform.h"
+#include "tests/support/debugger/scripted_platform.h"
 #include "expected_dialogue.h"
 
 namespace nuvra {

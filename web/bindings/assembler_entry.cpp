@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assembler/app/failure_reporter.h"
+#include "assembler/memory/memory_platform.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
-#include "assembler/testing/memory_platform.h"
 #include "common/files/input_name.h"
 #include "common/text/command_tail.h"
 #include "web/bindings/exchange.h"

@@ -22,10 +22,10 @@
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
+#include "debugger/memory/memory_files_platform.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/key_source.h"
 #include "debugger/session/session.h"
-#include "debugger/testing/scripted_platform.h"
 #include "processor/listing_symbols.h"
 #include "processor/source_map.h"
 #include "web/bindings/exchange.h"
@@ -285,7 +285,7 @@ class PageDebugger {
   std::vector<std::string> arguments_;
   nuvra::SourceMap sourceMap_;
   std::optional<nuvra::ProgramSymbols> symbols_;
-  nuvradbg::ScriptedPlatform platform_;
+  nuvradbg::MemoryFilesPlatform platform_;
   nuvradbg::DebuggerStart start_;
   QueuedKeys keys_;
   std::optional<Session> session_;
