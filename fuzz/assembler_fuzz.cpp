@@ -21,8 +21,8 @@
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "processor/instruction_set.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace {
 

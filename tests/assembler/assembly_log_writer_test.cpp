@@ -4,8 +4,8 @@
 
 #include "assembler/passes/program_encoding.h"
 
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -62,7 +62,8 @@ TEST(AssemblyLog, AnExistingLogIsReplacedAndFailuresAreThrown) {
   writeAssemblyLog(*assembly, platform);
   EXPECT_EQ(platform.files.at("demo.log"), fixture("demo/demo.log"));
 
-  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures, &PlantedFailurePlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     PlantedFailurePlatform failing;
     (failing.*plant)["demo.log"] = 75;
     const FatalError error = nuvrasm_test::fatalErrorOf([&] { writeAssemblyLog(*assembly, failing); });

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -129,7 +129,8 @@ TEST(EdifWriter, MissingTemplateIsReportedAsTemplateDataAndCreatesNoEdn) {
 }
 
 TEST(EdifWriter, OutputFailuresAreThrownWithTheirCode) {
-  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures, &PlantedFailurePlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     auto assembly = encodedDemo();
     PlantedFailurePlatform platform;
     platform.files["nuvrasm.dat"] = "PROGROM\n";

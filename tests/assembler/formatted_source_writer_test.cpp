@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -101,7 +101,8 @@ TEST(FormattedSource, SourceWithoutRowsGivesOneCommentRow) {
 }
 
 TEST(FormattedSource, WriteAndCloseFailuresAreThrownWithTheirCode) {
-  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures, &PlantedFailurePlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     auto assembly = demoAssembly();
     PlantedFailurePlatform platform;
     (platform.*plant)["format.nvx"] = 61;

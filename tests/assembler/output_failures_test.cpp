@@ -7,8 +7,8 @@
 #include "assembler/app/driver.h"
 #include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -17,7 +17,8 @@ using nuvrasm_test::consoleThrough;
 using nuvrasm_test::fixture;
 using nuvrasm_test::unexpectedBlock;
 
-using Plant = std::map<std::string, int> PlantedFailurePlatform::*;
+using Planted = PlantedFailurePlatform;
+using Plant = std::map<std::string, int> Planted::*;
 
 struct FailureCase {
   Plant plant;
@@ -34,21 +35,21 @@ const std::string kPass6 = "PASS 6 - Writing ROM template file 'demo.coe'.";
 const std::string kPass7 = "PASS 7 - Writing EDIF program ROM design file 'demo.edn'.";
 
 const FailureCase kCases[] = {
-    {&PlantedFailurePlatform::createFailures, "format.nvx", 70, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::writeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::closeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::createFailures, "demo.log", 75, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::writeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::closeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "format.nvx", 70, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "demo.log", 75, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
     // A read-only directory: the first file of pass 6 cannot be created.
-    {&PlantedFailurePlatform::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&PlantedFailurePlatform::closeFailures, "demo.hex", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
-    {&PlantedFailurePlatform::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
-    {&PlantedFailurePlatform::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
-    {&PlantedFailurePlatform::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.hex", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
+    {&Planted::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
 };
 
 TEST(OutputFailures, EndTheRunAfterThePassLineAndKeepTheEarlierFiles) {

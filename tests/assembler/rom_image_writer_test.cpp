@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -155,7 +155,8 @@ TEST(RomImages, TheMemoryImageHoldsTheWordsOfTheCoeOneALineWithALineFeed) {
 }
 
 TEST(RomImages, TheMemoryImageFollowsTheClosedHexAndFailsAsTheOthersDo) {
-  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures, &PlantedFailurePlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     auto assembly = demoAssembly();
     assembly->memoryImage = true;
     PlantedFailurePlatform platform;

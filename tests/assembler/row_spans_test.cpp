@@ -10,8 +10,8 @@
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/assembler_test_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "assembler/output/edif_writer.h"
-#include "tests/support/assembler/planted_failure_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
