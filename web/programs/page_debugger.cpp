@@ -88,7 +88,7 @@ PageDebugger::PageDebugger(const std::string& name, const std::string& coe, cons
   guarded([&] {
     start_ = nuvradbg::startDebugger(arguments_, *platform_);
     if (!start_.memory) return end(start_.exitStatus);
-    session_.emplace(*start_.memory, &keys_, nuvradbg::PromptLineEnd::BySession);
+    session_.emplace(*start_.memory, &keys_);
     session_->start();
   });
 }
