@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -102,6 +104,8 @@ TEST_F(DebugAdapterTest, ArgumentsOfTheWrongTypeAreRefusedAndNothingChanges) {
       {"setInstructionBreakpoints", {{"breakpoints", 7}}},
       {"disassemble", {{"memoryReference", "zz"}, {"instructionCount", 1}}},
       {"disassemble", {{"memoryReference", "0x00"}, {"instructionCount", -1}}},
+      {"disassemble",
+       {{"memoryReference", "0x00"}, {"instructionCount", 1}, {"offset", INT64_MAX}, {"instructionOffset", INT64_MAX}}},
       {"evaluate", {{"expression", "in 1=02"}}},
       {"evaluate", {{"expression", "in 01=2,03"}}},
       {"evaluate", {{"expression", "nosuchlabel"}}},
@@ -121,14 +125,17 @@ TEST_F(DebugAdapterTest, ArgumentsOfTheWrongTypeAreRefusedAndNothingChanges) {
 
 TEST_F(DebugAdapterTest, InstructionReferencesWithAnOffset) {
   launchStopped(true);
-  const Json answer = adapter.request(
-      "setInstructionBreakpoints", {{"breakpoints", Json::array({{{"instructionReference", "0x03"}, {"offset", 1}},
-                                                                 {{"instructionReference", "0xFF"}, {"offset", 1}}})}});
+  const Json answer =
+      adapter.request("setInstructionBreakpoints",
+                      {{"breakpoints", Json::array({{{"instructionReference", "0x03"}, {"offset", 1}},
+                                                    {{"instructionReference", "0xFF"}, {"offset", 1}},
+                                                    {{"instructionReference", "0x01"}, {"offset", INT64_MAX}}})}});
   const Json& breakpoints = answer["body"]["breakpoints"];
   EXPECT_EQ(breakpoints[0]["verified"], true);
   EXPECT_EQ(breakpoints[0]["instructionReference"], "0x04");
   EXPECT_EQ(breakpoints[0]["line"], 6);  // the RETURN after twice's SL0 at 03
   EXPECT_EQ(breakpoints[1]["verified"], false);
+  EXPECT_EQ(breakpoints[2]["verified"], false);
   adapter.request("continue", {{"threadId", 1}});
   const std::vector<Json> messages = adapter.written();
   EXPECT_EQ(messages.back()["event"], "stopped");
