@@ -371,7 +371,7 @@ DebugAdapter::Json DebugAdapter::setBreakpoints(const Json& arguments) {
 DebugAdapter::Json DebugAdapter::setInstructionBreakpoints(const Json& arguments) {
   const Json& breakpoints = argument(arguments, "breakpoints");
   if (!breakpoints.is_array()) throw RequestFailed("'breakpoints' is not an array");
-  instructionBreakpoints_.clear();
+  std::set<int> addresses;  // taken only once every entry has been read
   Json answers = Json::array();
   for (const Json& breakpoint : breakpoints) {
     const std::optional<std::int64_t> base = readReference(stringArgument(breakpoint, "instructionReference"));
@@ -388,10 +388,11 @@ DebugAdapter::Json DebugAdapter::setInstructionBreakpoints(const Json& arguments
         answer["line"] = clientLine(*line);
         answer["source"] = source();
       }
-      instructionBreakpoints_.insert(static_cast<int>(address));
+      addresses.insert(static_cast<int>(address));
     }
     answers.push_back(std::move(answer));
   }
+  instructionBreakpoints_ = std::move(addresses);
   applyBreakpoints();
   return {{"breakpoints", std::move(answers)}};
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
 #include <string>
 #include <vector>
 
@@ -147,6 +146,22 @@ TEST_F(DebugAdapterTest, InstructionReferencesWithAnOffset) {
   EXPECT_EQ(listing[0]["address"], "0xFE");
   EXPECT_EQ(listing[2]["address"], "0x100");
   EXPECT_EQ(listing[2]["presentationHint"], "invalid");
+}
+
+TEST_F(DebugAdapterTest, ARefusedSetOfInstructionBreakpointsKeepsTheOnesThereWere) {
+  launchStopped(true);
+  const Json set = Json::array({{{"instructionReference", "0x03"}}});
+  ASSERT_EQ(adapter.request("setInstructionBreakpoints", {{"breakpoints", set}})["success"], true);
+  const Json bad = Json::array({{{"instructionReference", "0x04"}}, {{"instructionReference", 7}}});
+  ASSERT_EQ(adapter.request("setInstructionBreakpoints", {{"breakpoints", bad}})["success"], false);
+  // Source breakpoints set afresh put every breakpoint back into the session.
+  adapter.request("setBreakpoints", {{"source", {{"path", program()}}}, {"breakpoints", Json::array()}});
+  adapter.request("continue", {{"threadId", 1}});
+  const std::vector<Json> messages = adapter.written();
+  EXPECT_EQ(messages.back()["event"], "stopped");
+  EXPECT_EQ(messages.back()["body"]["reason"], "instruction breakpoint");
+  const Json frames = adapter.request("stackTrace", {{"threadId", 1}})["body"]["stackFrames"];
+  EXPECT_EQ(frames[0]["instructionPointerReference"], "0x03");
 }
 
 }  // namespace
