@@ -30,7 +30,7 @@
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/program_place.h"
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "common/files/input_name.h"
 #include "common/text/joined.h"
 #include "debugger/app/breakpoint_setup.h"
-#include "debugger/app/debugger_options.h"
 #include "debugger/app/execution_loop.h"
+#include "debugger/app/options.h"
 #include "debugger/session/exit_status.h"
 #include "debugger/session/fatal_error.h"
 #include "debugger/session/help_block.h"
@@ -96,12 +96,12 @@ nuvra::ProgramMemory readProgramFile(const std::string& name, Platform& platform
 }  // namespace
 
 std::string programFileName(const std::vector<std::string>& arguments) {
-  const std::string tail = readDebuggerOptions(arguments).nameTail;
+  const std::string tail = readOptions(arguments).nameTail;
   return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
 DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform) {
-  const DebuggerOptions options = readDebuggerOptions(arguments);
+  const Options options = readOptions(arguments);
   if (options.answer == nuvra::CommandOptions::Answer::Version) {
     platform.writeLine(kBanner);
     return {};

@@ -9,7 +9,7 @@
 #include "assembler/in_memory/assemble_source.h"
 #include "common/text/hex_digits.h"
 #include "memory_simulator_platform.h"
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 namespace nuvrasim {
 namespace {
