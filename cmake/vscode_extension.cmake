@@ -1,6 +1,7 @@
 # The editor extension for VS Code (editors/vscode): its npm packages as package-lock.json pins
-# them, installed into the build tree (the packer, and the protocol client the adapter's tests
-# drive it with), and the extension packed as <build>/vscode/nuvra.vsix.
+# them, installed into the build tree (the packer, the protocol client the adapter's tests drive
+# it with, and the language client the extension runs), and the extension packed as
+# <build>/vscode/nuvra.vsix with its runtime packages (the packer takes the production ones only).
 find_program(NUVRA_NPM npm)
 find_program(NUVRA_NODE NAMES node nodejs)
 if(NOT NUVRA_NPM OR NOT NUVRA_NODE)
@@ -23,7 +24,7 @@ add_custom_command(OUTPUT ${vscode_stamp}
 set(NUVRA_VSIX ${vscode_dir}/nuvra.vsix)
 add_custom_command(OUTPUT ${NUVRA_VSIX}
   COMMAND ${CMAKE_COMMAND} -E copy ${vscode_sources} ${vscode_dir}
-  COMMAND ${NUVRA_NODE} node_modules/@vscode/vsce/vsce pack --no-dependencies --allow-missing-repository
+  COMMAND ${NUVRA_NODE} node_modules/@vscode/vsce/vsce pack --allow-missing-repository
           --skip-license --out ${NUVRA_VSIX}
   WORKING_DIRECTORY ${vscode_dir}
   DEPENDS ${vscode_stamp} ${vscode_sources}

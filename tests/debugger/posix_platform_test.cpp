@@ -350,10 +350,17 @@ TEST_F(TerminalPlatform, ASequenceWhoseNextByteIsLateEndsThereAndTheKeyAfterItAc
 }
 
 TEST_F(TerminalPlatform, AGlanceHoldsALoneEscUntilItsTimeIsUpAndDoesNotWaitForIt) {
+  // The terminal hands typed bytes on when it gets to it, which on a loaded machine may take a
+  // while: the bound only tells a signal that came from one that never does.
   const auto signalled = [this] {
-    for (int i = 0; i < 1000 && !platform->keyMayBeWaiting(); ++i) ::usleep(1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!platform->keyMayBeWaiting() && std::chrono::steady_clock::now() < deadline) ::usleep(1000);
     return platform->keyMayBeWaiting();
   };
+  // A new platform's hint is up, as nothing has been looked at yet. A first glance takes it down,
+  // so that the hint raised below is the signal of the typed byte, not that one.
+  ASSERT_EQ(platform->pollKey(), std::nullopt);
+  ASSERT_FALSE(platform->keyMayBeWaiting());
   type("\x1b");
   ASSERT_TRUE(signalled());
   EXPECT_EQ(platform->pollKey(), std::nullopt) << "its next byte may still come";
