@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
@@ -166,7 +166,7 @@ void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
                            "PASS 1 - Reading NVX file with basic format checking\n\n"))
     broken("the console starts with the banner and the pass 1 line", console);
   const bool complete = console.ends_with("\nNUVRASM complete.\n\n");
-  if (status == nuvrasm::exit_status::kSuccess) {
+  if (status == nuvra::exit_status::kSuccess) {
     if (!complete) broken("a complete run ends with the completion lines", console);
     for (const auto& name : kOutputs)
       if (!platform.files.contains(name)) broken("a complete run writes all five files", console);
@@ -179,7 +179,7 @@ void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
                                2;
     if (std::string mismatch; !debuggerReadsTheWords(platform.files.at("prog.log"), formattedRows, mismatch))
       broken(("the debugger reads each word as the instruction it was made from; " + mismatch).c_str(), console);
-  } else if (status == nuvrasm::exit_status::kFailure) {
+  } else if (status == nuvra::exit_status::kFailure) {
     if (complete) broken("a failed run prints no completion line", console);
     if (!hasFailureBlock(console)) broken("a failed run prints an error or failure block", console);
     if (!fatal && platform.files.size() != 2 - (platform.files.contains("nuvrasm.dat") ? 0 : 1))
@@ -204,7 +204,7 @@ Run assemble(const std::string& name, nuvrasm::MemoryPlatform& platform) {
   } catch (const nuvrasm::FatalError& failure) {
     checkFailure(failure, platform);
     nuvrasm::reportFailure(failure, *assembly, platform);
-    run.status = nuvrasm::exit_status::kFailure;
+    run.status = nuvra::exit_status::kFailure;
     run.fatal = true;
   }
   return run;
@@ -236,7 +236,7 @@ void checkFormattedSourceAssemblesAlike(const nuvrasm::MemoryPlatform& first) {
   again.files["again.nvx"] = first.files.at("format.nvx");
   again.files["nuvrasm.dat"] = first.files.at("nuvrasm.dat");
   const Run run = assemble("again", again);
-  if (run.status != nuvrasm::exit_status::kSuccess) broken("format.nvx assembles", again.console);
+  if (run.status != nuvra::exit_status::kSuccess) broken("format.nvx assembles", again.console);
   if (vectorLines(again.files.at("again.coe")) != vectorLines(first.files.at("prog.coe")))
     broken("format.nvx assembles to the same ROM words", again.console);
 }
@@ -253,6 +253,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Run run = assemble("prog", platform);
   checkRun(run.status, run.fatal, platform);
-  if (run.status == nuvrasm::exit_status::kSuccess) checkFormattedSourceAssemblesAlike(platform);
+  if (run.status == nuvra::exit_status::kSuccess) checkFormattedSourceAssemblesAlike(platform);
   return 0;
 }

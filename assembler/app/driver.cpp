@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "assembler/app/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "assembler/output/assembly_log_writer.h"
 #include "assembler/output/edif_writer.h"
 #include "assembler/output/formatted_source_writer.h"
@@ -145,12 +145,12 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
   const nuvra::CommandOptions options = nuvra::readCommandOptions(arguments, kOptions);
   if (options.answer != nuvra::CommandOptions::Answer::None) {
     writeTextLines(platform, options.answer == nuvra::CommandOptions::Answer::Help ? kHelp : kBanner);
-    return exit_status::kSuccess;
+    return nuvra::exit_status::kSuccess;
   }
   if (options.refused) {
     for (const std::string& line : nuvra::refusedOptionLines(kProgramName, *options.refused))
       platform.writeDiagnostic(line);
-    return exit_status::kUsage;
+    return nuvra::exit_status::kUsage;
   }
   for (const nuvra::GivenOption& given : options.given) {
     if (optionOf(given) == Option::Quiet) platform.silenceConsole();
@@ -161,7 +161,7 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
   platform.writeLine("");
   if (tail.empty()) {
     writeTextLines(platform, kUsage);
-    return exit_status::kUsage;
+    return nuvra::exit_status::kUsage;
   }
   std::unique_ptr<InputFile> source = openSource(tail, assembly, platform);
   SourceReport report(platform, assembly.openedName);
@@ -178,11 +178,11 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
     checking = step.run(context);
     if (step.emptyLineAfter) platform.writeLine("");
   }
-  if (checking == PassOutcome::SourceError) return exit_status::kFailure;
+  if (checking == PassOutcome::SourceError) return nuvra::exit_status::kFailure;
   platform.writeLine("");
   platform.writeLine(kCompletion);
   platform.writeLine("");
-  return exit_status::kSuccess;
+  return nuvra::exit_status::kSuccess;
 }
 
 }  // namespace nuvrasm

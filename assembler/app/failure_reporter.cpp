@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "assembler/passes/error_block.h"
 #include "assembler/passes/source_text.h"
 #include "assembler/platform/program_name.h"
@@ -97,7 +97,7 @@ void reportFailure(const FatalError& failure, const Assembly& assembly, Platform
 int runAssemblerReportingFailures(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
   const auto block = [&](const FatalError& failure) {
     reportFailure(failure, assembly, platform);
-    return exit_status::kFailure;
+    return nuvra::exit_status::kFailure;
   };
   return nuvra::runReportingFailures(
       [&] { return runAssembler(arguments, assembly, platform); }, block,

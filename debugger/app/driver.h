@@ -10,7 +10,7 @@
 
 #include "debugger/app/breakpoint_setup.h"
 #include "debugger/platform/platform.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "debugger/session/fatal_error.h"
 #include "processor/program_loader.h"
 
@@ -23,7 +23,7 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform);
 struct DebuggerStart {
   std::optional<nuvra::ProgramMemory> memory;  // set when a session is to follow
   std::string openedName;                      // the program file as it was opened
-  int exitStatus = exit_status::kSuccess;      // the run's, when no session follows
+  int exitStatus = nuvra::exit_status::kSuccess;      // the run's, when no session follows
   std::optional<BreakpointSetup> setup;        // what --break and --symbols asked for
 };
 DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform);

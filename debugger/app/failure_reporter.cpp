@@ -8,7 +8,7 @@
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/run_reporting_failures.h"
 #include "debugger/app/driver.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 
 namespace nuvradbg {
 namespace {
@@ -107,7 +107,7 @@ int runDebuggerReportingFailures(const std::vector<std::string>& arguments, Plat
     } catch (const FatalError& lost) {
       writeFailureLine(lost, platform);
     }
-    return exit_status::kFailure;
+    return nuvra::exit_status::kFailure;
   };
   return nuvra::runReportingFailures(
       [&] { return runDebugger(arguments, platform); }, block,

@@ -5,7 +5,7 @@
 
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "debugger/session/port_dialogue.h"
 #include "debugger/session/step_display.h"
 #include "processor/digit_lookup.h"
@@ -109,7 +109,7 @@ SessionStatus Session::guarded(Body body) {
   try {
     body();
   } catch (...) {
-    end(exit_status::kFailure);
+    end(nuvra::exit_status::kFailure);
     throw;
   }
   return status();
@@ -247,7 +247,7 @@ void Session::endStep(Key key) {
     interruptPushes_.push_back({depthAfterStep() - 1, s.callStack.slot(pointer)});
   appendWarnings(advance(), output_);
   if (key == Key::X)
-    end(exit_status::kSuccess);
+    end(nuvra::exit_status::kSuccess);
   else
     phase_ = s.runMode == nuvra::RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
 }

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/assembly.h"

@@ -10,7 +10,7 @@
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/app/options.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 
@@ -56,7 +56,7 @@ Outcome run(ScriptedPlatform& platform, const std::vector<std::string>& argument
     return {status, platform.console(), platform.diagnostics()};
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
-    return {exit_status::kFailure, platform.console(), platform.diagnostics()};
+    return {nuvra::exit_status::kFailure, platform.console(), platform.diagnostics()};
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 
@@ -18,7 +18,7 @@ using namespace nuvra_test::dbg;
 std::string diagnosticsOf(ScriptedPlatform& platform, const std::string& argument) {
   const std::vector<std::string> arguments{argument};
   try {
-    EXPECT_EQ(runDebugger(arguments, platform), exit_status::kSuccess);
+    EXPECT_EQ(runDebugger(arguments, platform), nuvra::exit_status::kSuccess);
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
   }

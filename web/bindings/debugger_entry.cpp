@@ -22,7 +22,7 @@
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "debugger/session/key_source.h"
 #include "debugger/session/session.h"
 #include "debugger/testing/scripted_platform.h"
@@ -273,8 +273,8 @@ class PageDebugger {
       nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments_), platform_);
     } catch (...) {
     }
-    end(nuvradbg::exit_status::kFailure);
-    return nuvradbg::exit_status::kFailure;
+    end(nuvra::exit_status::kFailure);
+    return nuvra::exit_status::kFailure;
   }
 
   void end(int exitStatus) {
