@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/failure/exit_status.h"
 #include "assembler/output/assembly_log_writer.h"
 #include "assembler/output/edif_writer.h"
 #include "assembler/output/formatted_source_writer.h"
@@ -11,6 +10,8 @@
 #include "assembler/passes/error_block.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
+#include "assembler/platform/program_name.h"
+#include "common/failure/exit_status.h"
 #include "common/files/input_name.h"
 #include "common/text/command_options.h"
 
@@ -51,8 +52,6 @@ constexpr std::string_view kHelp =
     "\n"
     "Options come before FILE; a FILE that begins with '-' follows '--'.\n"
     "The language, the files and the messages: man nuvrasm";
-
-constexpr std::string_view kProgramName = "nuvrasm";
 
 enum class Option { Quiet, MemoryImage };
 constexpr nuvra::OptionSpec kOptions[] = {

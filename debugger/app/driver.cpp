@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "common/failure/exit_status.h"
 #include "common/files/input_name.h"
 #include "common/text/joined.h"
 #include "debugger/app/breakpoint_setup.h"
 #include "debugger/app/execution_loop.h"
 #include "debugger/app/options.h"
-#include "common/failure/exit_status.h"
+#include "debugger/app/program_name.h"
 #include "debugger/session/fatal_error.h"
 #include "debugger/session/help_block.h"
 #include "processor/program_loader.h"
@@ -15,7 +16,6 @@
 namespace nuvradbg {
 namespace {
 
-constexpr std::string_view kProgramName = "nuvradbg";
 constexpr std::string_view kBanner = "NUVRADBG - Debugger for the NUVRA processor - version 1.00";
 constexpr std::string_view kExtension = ".coe";
 
