@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/posix/key_decoder.h"
-#include "common/failure/exit_status.h"
 #include "debugger/session/session.h"
 #include "debugger/testing/scripted_platform.h"
 #include "processor/digit_lookup.h"
@@ -169,7 +169,7 @@ bool sameMachine(const nuvra::MachineState& continuous, const nuvra::MachineStat
     same = same && continuous.callStack.slot(i) == single.callStack.slot(i);
   if (!advanced) return same && continuous.currentAddress == single.currentAddress;
   return same && single.nextAddress < nuvra::kProgramWords &&
-         continuous.currentAddress == nuvra::lookup::addressText(single.nextAddress);
+         continuous.currentAddress == nuvra::lookup::byteText(single.nextAddress);
 }
 
 // Continuous execution is the same machine as single steps. A session in Continuous mode without

@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "common/text/hex_digits.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "common/failure/exit_status.h"
 #include "debugger/testing/scripted_platform.h"
 #include "memory_simulator_platform.h"
 #include "processor/listing_symbols.h"

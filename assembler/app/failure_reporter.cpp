@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "assembler/app/driver.h"
-#include "common/failure/exit_status.h"
 #include "assembler/passes/error_block.h"
 #include "assembler/passes/source_text.h"
 #include "assembler/platform/program_name.h"
 #include "common/failure/contact_lines.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "common/failure/run_reporting_failures.h"
 
 namespace nuvrasm {

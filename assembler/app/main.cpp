@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/failure/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/posix/posix_platform.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "common/files/replacing_output_file.h"
 
 namespace {

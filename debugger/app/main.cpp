@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/posix/system_platform.h"
-#include "common/failure/exit_status.h"
 
 int main(int argc, char** argv) {
   nuvra::keepStandardErrorOpen();

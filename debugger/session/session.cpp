@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/failure/exit_status.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
-#include "common/failure/exit_status.h"
 #include "debugger/session/port_dialogue.h"
 #include "debugger/session/step_display.h"
 #include "processor/digit_lookup.h"

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "assembler/app/driver.h"
-#include "common/failure/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/assembly.h"
@@ -23,6 +22,7 @@
 #include "assembler/passes/source_report.h"
 #include "assembler/platform/fatal_error.h"
 #include "assembler/testing/memory_platform.h"
+#include "common/failure/exit_status.h"
 
 namespace nuvrasm_test {
 

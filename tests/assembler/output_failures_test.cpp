@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "assembler/app/driver.h"
-#include "common/failure/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/testing/memory_platform.h"
+#include "common/failure/exit_status.h"
 #include "tests/assembler/back_end_support.h"
 
 namespace nuvrasm {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/app/options.h"
-#include "common/failure/exit_status.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "debugger/app/failure_reporter.h"
 #include "common/failure/exit_status.h"
+#include "debugger/app/failure_reporter.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 

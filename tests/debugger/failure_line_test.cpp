@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/failure/exit_status.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "common/failure/exit_status.h"
 #include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "assembler/in_memory/assemble_source.h"
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "common/failure/run_reporting_failures.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "common/failure/exit_status.h"
 #include "debugger/session/key_source.h"
 #include "debugger/session/session.h"
 #include "debugger/testing/scripted_platform.h"
