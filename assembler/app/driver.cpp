@@ -14,6 +14,7 @@
 #include "common/failure/exit_status.h"
 #include "common/files/input_name.h"
 #include "common/text/command_options.h"
+#include "common/text/joined.h"
 
 namespace nuvrasm {
 namespace {
@@ -160,6 +161,9 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
   platform.writeLine("");
   if (tail.empty()) {
     writeTextLines(platform, kUsage);
+    // The console may be silenced: what is missing is said where a quiet run shows it.
+    if (!options.given.empty())
+      platform.writeDiagnostic(nuvra::joined(kProgramName, ": a source file is needed after the options"));
     return nuvra::exit_status::kUsage;
   }
   std::unique_ptr<InputFile> source = openSource(tail, assembly, platform);

@@ -166,6 +166,9 @@ OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& progr
   std::vector<NamedFile> inputs{{"the program", program.name, platform.identityOf(program.name)}};
   if (listing.symbols) inputs.push_back({"the listing", listing.name, platform.identityOf(listing.name)});
   if (source) inputs.push_back({"the source", source->name, platform.identityOf(source->name)});
+  for (const InputSource& input : options.inputs)
+    if (const auto* file = std::get_if<StimulusFile>(&input); file != nullptr && file->name != kStandardStream)
+      inputs.push_back({"--inputs", file->name, platform.identityOf(file->name)});
   refuseSharedFiles(outputs, inputs);
   return requests;
 }
@@ -231,11 +234,23 @@ class RunWithOutputs {
   }
 
   // The writers' last bytes, and the files closed, so that each name shows its complete file.
+  // Each output is ended on its own, once: one that fails leaves the other written, and the
+  // first failure is rethrown.
   void close() {
-    if (traceWriter_) traceWriter_->finish();
-    if (vcdWriter_) vcdWriter_->finish();
-    if (trace_.file) trace_.file->close();
-    if (vcd_.file) vcd_.file->close();
+    if (closed_) return;
+    closed_ = true;
+    std::exception_ptr failure;
+    const auto end = [&failure](auto& writer, OutputPlace& place) {
+      try {
+        if (writer) writer->finish();
+        if (place.file) place.file->close();
+      } catch (const FatalError&) {
+        if (!failure) failure = std::current_exception();
+      }
+    };
+    end(traceWriter_, trace_);
+    end(vcdWriter_, vcd_);
+    if (failure) std::rethrow_exception(failure);
   }
 
   bool portLinesShown() const { return portLinesShown_; }
@@ -261,10 +276,17 @@ class RunWithOutputs {
       finishAfterFailure(output);
       throw;
     }
-    if (end.reason == StopReason::Failed)
+    if (end.reason == StopReason::Failed) {
       finishAfterFailure(output);
-    else
+      return end;
+    }
+    // Port lines that cannot be written end the run as any failed write does.
+    try {
       output.finish();
+    } catch (const FatalError&) {
+      end.reason = StopReason::Failed;
+      end.failure = std::current_exception();
+    }
     return end;
   }
 
@@ -278,6 +300,7 @@ class RunWithOutputs {
   OutputPlace vcd_;
   bool portLinesShown_;
   bool sharesStandardError_;
+  bool closed_ = false;
   const nuvra::ProgramSymbols* symbols_;
   std::optional<JsonTraceWriter> traceWriter_;
   std::optional<VcdWriter> vcdWriter_;
@@ -337,12 +360,20 @@ int run(const RunOptions& options, Platform& platform) {
   ProcessorMachine machine(program.memory, plan.breaks);
   machine.record(recorded.recorder());
   OutputChecks checks(options.expectedOutputs);
-  const RunEnd end = outputs.run(machine, plan, inputs, checks);
+  RunEnd end = outputs.run(machine, plan, inputs, checks);
   const auto checkExpectations = [&] { return reportExpectations(options, checks, machine, platform); };
+  if (end.reason != StopReason::Failed) {
+    // An output whose last bytes cannot be written fails the run as a write during it does.
+    try {
+      outputs.close();
+      recorded.close();
+    } catch (const FatalError&) {
+      end.reason = StopReason::Failed;
+      end.failure = std::current_exception();
+    }
+  }
   if (end.reason == StopReason::Failed)
     return endFailedRun(end, outputs, recorded, program.name, checkExpectations, platform);
-  outputs.close();
-  recorded.close();
 
   const std::string_view label = listing.symbols ? std::string_view(listing.symbols->label(end.nextAddress)) : "";
   const std::string line = stoppedLine(end, end.reason == StopReason::Break ? label : "");

@@ -1,9 +1,11 @@
 #include "simulator/app/recorded_outputs.h"
 
+#include <exception>
 #include <vector>
 
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/shown_name.h"
 #include "common/text/joined.h"
 #include "simulator/app/source_check.h"
 #include "simulator/run/coverage_writer.h"
@@ -48,15 +50,14 @@ std::optional<ProgramSource> readSource(const RunOptions& options, const std::st
     throw UsageError(
         nuvra::joined("--coverage needs the program's source, and there is no ", name, " (name it with --source)"));
   }
-  std::string text;
+  // A source that cannot be read, its line bound included, is refused as a listing is.
   try {
-    text = platform.readText(name);
+    nuvra::SourceMap map = checkedSourceMap(platform.readText(name), name, programName, words);
+    return ProgramSource{name, pathInOutput(name, platform), std::move(map)};
   } catch (nuvra::FatalError& failure) {
-    if (failure.subject().empty()) failure.about(name);
+    if (failure.subject().empty()) failure.about(nuvra::shownName(name));
     throw UsageError(failureSentence(failure));
   }
-  nuvra::SourceMap map = checkedSourceMap(text, name, programName, words);
-  return ProgramSource{name, pathInOutput(name, platform), std::move(map)};
 }
 
 RecordedOutputs::RecordedOutputs(const RunOptions& options, const std::optional<ProgramSource>& source,
@@ -73,16 +74,23 @@ RecordedOutputs::RecordedOutputs(const RunOptions& options, const std::optional<
 }
 
 void RecordedOutputs::close() {
-  if (!recorder_) return;
+  if (!recorder_ || closed_) return;
+  closed_ = true;
   recorder_->finish();
-  if (coverage_) {
-    coverage_->write(coverageTracefile(sourcePath_, map_, words_, *recorder_));
-    coverage_->close();
-  }
-  if (profile_) {
-    profile_->write(callgrindProfile({sourcePath_, byLine_}, map_, words_, *recorder_));
-    profile_->close();
-  }
+  // Each written on its own: one that fails leaves the other whole; the first failure is rethrown.
+  std::exception_ptr failure;
+  const auto write = [&failure](nuvra::OutputFile* file, const auto& text) {
+    if (file == nullptr) return;
+    try {
+      file->write(text());
+      file->close();
+    } catch (const nuvra::FatalError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  write(coverage_.get(), [&] { return coverageTracefile(sourcePath_, map_, words_, *recorder_); });
+  write(profile_.get(), [&] { return callgrindProfile({sourcePath_, byLine_}, map_, words_, *recorder_); });
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace nuvrasim

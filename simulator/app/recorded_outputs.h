@@ -41,7 +41,7 @@ class RecordedOutputs {
 
   // The recorder the machine reports to; null where no output needs one.
   StepRecorder* recorder() { return recorder_.get(); }
-  // Both outputs written and closed.
+  // Both outputs written and closed, each on its own and once; throws the first failure.
   void close();
 
  private:
@@ -52,6 +52,7 @@ class RecordedOutputs {
   std::string sourcePath_;  // or the program's path, for a profile by address
   nuvra::SourceMap map_;
   bool byLine_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace nuvrasim

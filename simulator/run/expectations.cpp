@@ -1,5 +1,7 @@
 #include "simulator/run/expectations.h"
 
+#include <utility>
+
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
 #include "common/text/joined.h"
@@ -59,27 +61,8 @@ char flagOf(StateExpectation::Item item, const EndState& state) {
 }  // namespace
 
 OutputExpectation parseExpectOutput(std::string_view given) {
-  constexpr std::string_view kOption = "--expect-output";
-  const std::size_t equals = given.find('=');
-  if (equals == std::string_view::npos) refuse(kOption, given, "PORT=V[,V]... expected");
-  OutputExpectation expectation;
-  const std::string_view port = given.substr(0, equals);
-  if (const auto digits = twoHexDigits(port))
-    expectation.port = *digits;
-  else
-    refuse(kOption, given, notTwoDigits("port", port));
-  std::string_view rest = given.substr(equals + 1);
-  for (;;) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view value = rest.substr(0, comma);
-    if (const auto digits = twoHexDigits(value))
-      expectation.values.push_back(*digits);
-    else
-      refuse(kOption, given, notTwoDigits("value", value));
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  return expectation;
+  PortValueList list = parsePortValueOption("--expect-output", given);
+  return {list.port, std::move(list.values)};
 }
 
 StateExpectation parseExpect(std::string_view given) {

@@ -1,7 +1,7 @@
 #pragma once
 // Outputs that would write over each other or over what the run reads: two outputs that are
-// one file, or an output that is the program or its listing, lose a file silently, so the run
-// refuses them before anything is read or written further.
+// one file, or an output that is the program, its listing, its source or a stimulus file, lose a
+// file silently, so the run refuses them before anything is read or written further.
 
 #include <optional>
 #include <string>

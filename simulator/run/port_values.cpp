@@ -42,9 +42,11 @@ std::optional<ByteText> twoHexDigits(std::string_view text) {
   return nuvra::kByteDigits[static_cast<std::size_t>(*value)];
 }
 
-PortValueList parseInputOption(std::string_view text) {
+PortValueList parseInputOption(std::string_view text) { return parsePortValueOption("--input", text); }
+
+PortValueList parsePortValueOption(std::string_view option, std::string_view text) {
   const auto refuse = [&](const std::string& why) {
-    throw UsageError("--input '" + std::string(text) + "': " + why, UsageError::Hint::TryHelp);
+    throw UsageError(std::string(option) + " '" + std::string(text) + "': " + why, UsageError::Hint::TryHelp);
   };
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) refuse("PORT=V[,V]... expected");

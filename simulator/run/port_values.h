@@ -26,7 +26,9 @@ struct PortValueList {
   std::vector<ByteText> values;
 };
 
-// The text of one -i option, "PORT=V[,V]...". Throws UsageError naming the option.
+// The text of an option's "PORT=V[,V]...". Throws UsageError naming the option.
+PortValueList parsePortValueOption(std::string_view option, std::string_view text);
+// The text of one -i option.
 PortValueList parseInputOption(std::string_view text);
 
 // What is wrong with a line of a stimulus file, for the caller to place.

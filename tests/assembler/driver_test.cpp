@@ -110,6 +110,28 @@ TEST(Driver, AnUnknownOptionOrOneWithAValueIsAUsageErrorThatWritesNothing) {
   }
 }
 
+// Without a name the usage block stays on the console; options given say on standard error
+// what is missing, so that a quiet run does not fail without a word.
+TEST(Driver, OptionsWithoutASourceNameSayOnStandardErrorThatOneIsNeeded) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool usageBlockShown;
+    std::string diagnostics;
+  } cases[] = {
+      {{}, true, ""},
+      {{"--mem"}, true, "nuvrasm: a source file is needed after the options\n"},
+      {{"-q"}, false, "nuvrasm: a source file is needed after the options\n"},
+      {{"--quiet", "--"}, false, "nuvrasm: a source file is needed after the options\n"},
+  };
+  for (const auto& c : cases) {
+    MemoryPlatform platform;
+    Assembly assembly;
+    EXPECT_EQ(runAssembler(c.arguments, assembly, platform), 2) << c.diagnostics;
+    EXPECT_EQ(platform.console.find("Program usage....") != std::string::npos, c.usageBlockShown) << c.diagnostics;
+    EXPECT_EQ(platform.diagnostics, c.diagnostics);
+  }
+}
+
 // A quiet run differs from the same run without -q only in its empty console.
 TEST(Driver, AQuietRunKeepsItsDiagnosticsFilesAndStatus) {
   const struct {

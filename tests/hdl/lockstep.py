@@ -12,7 +12,8 @@ Cases: every example program; the directed programs beside this script (their fi
 the steps and the interrupts); images of words no group claims; random images from fixed seeds
 (at least 5,000 steps and 20 interrupts taken each, counted here) and straight-line images over
 random register values; and a reset in each clock of an OUTPUT, an INPUT and an interrupt's
-entry, after which the run must start again as the debugger starts.
+entry, after which the run must start again as the debugger starts, and one once the call
+stack's slots and the saved flags are filled, after which the first RETURNI finds them cleared.
 
 Usage: lockstep.py icarus|verilator NUVRASM NUVRASIM SOURCE_DIR WORK_DIR
 Exit status 77 when the simulator is not installed.
@@ -276,6 +277,12 @@ def main():
                                  os.path.join(lockstep.work, case), 300, random_interrupts(seed), seed,
                                  first[kind], clock)
     print("a reset in every clock of an OUTPUT, an INPUT and an interrupt's entry: the run starts again")
+    # A reset once the stack's slots are filled: the first RETURN after it reads a cleared slot.
+    program = os.path.join(source, "tests", "hdl", "programs", "reset_stack.nvx")
+    steps, interrupts = directed_header(program)
+    lockstep.check_reset("reset_stack, a reset after the slots are filled", lockstep.assembled("reset_stack", program),
+                         steps, interrupts, 0, steps - 1, 0)
+    print("a reset clears the stack's slots and the saved flags")
 
 
 def random_interrupts(seed):

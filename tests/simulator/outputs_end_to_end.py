@@ -138,6 +138,33 @@ def outputs_that_are_one_file():
     check("x.json kept", os.path.getsize(os.path.join(here, "x.json")) == 0)
 
 
+def outputs_of_a_run_whose_last_write_fails():
+    """A write that fails at the end of the run (the last bytes of the trace, the port lines)
+    is the run's failure, and every other output is still written whole."""
+    here = fresh("last_write_fails")
+    full = b"nuvrasim: /dev/full: No space left on device\n"
+    expectation = b"nuvrasim: expected s0=FF: got 4A\n"
+    with open("/dev/full", "wb") as device:
+        for arguments, stdout, line in [
+            (["-t", "/dev/full", "--vcd", "w.vcd"], subprocess.PIPE, full),
+            (["--vcd", "/dev/full", "-t", "w.vcd"], subprocess.PIPE, full),
+            (["--vcd", "w.vcd"], device, b"nuvrasim: standard output: No space left on device\n"),
+        ]:
+            for name in ["w.vcd", "c.info", "p.out"]:
+                if os.path.exists(os.path.join(here, name)):
+                    os.remove(os.path.join(here, name))
+            result = run([nuvrasim, *arguments, "--coverage", "c.info", "--profile", "p.out", "--expect", "s0=FF",
+                          *INPUTS, "thermostat"], here, stdout=stdout)
+            check(f"{arguments}: status 1", result.returncode == 1, result.returncode)
+            check(f"{arguments}: the failure, then the expectation", result.stderr == line + expectation,
+                  result.stderr)
+            for name, ending in [("w.vcd", b"\n"), ("c.info", b"end_of_record\n"), ("p.out", b"totals: 15 30\n")]:
+                path = os.path.join(here, name)
+                written = os.path.exists(path) and open(path, "rb").read().endswith(ending)
+                check(f"{arguments}: {name} written whole", written)
+    check("no temporary file", hidden_names(here) == [], hidden_names(here))
+
+
 def many_runs_through_one_link():
     here = fresh("concurrent")
     reference = fresh("concurrent_reference")
@@ -167,6 +194,7 @@ os.makedirs(work)
 through_standard_streams()
 names_of_no_file()
 outputs_that_are_one_file()
+outputs_of_a_run_whose_last_write_fails()
 many_runs_through_one_link()
 for failure in failures:
     print("FAILED", failure)

@@ -8,6 +8,7 @@
 
 #include "assembler/in_memory/assemble_source.h"
 #include "common/text/hex_digits.h"
+#include "common/text/line_bound.h"
 #include "memory_simulator_platform.h"
 #include "simulator/app/driver.h"
 
@@ -187,6 +188,8 @@ TEST(RecordedOutputs, ASourceThatIsMissingFaultyOrAnotherProgramsIsRefusedWithSt
             "nuvrasim: faulty.nvx does not assemble (line 2: "},
            {{"--coverage", "c.info", "--source", "none.nvx", "prog"},
             "nuvrasim: none.nvx: No such file or directory\n"},
+           {{"--coverage", "c.info", "--source", "long.nvx", "prog"},
+            "nuvrasim: long.nvx: line 2 is longer than 1048576 bytes\n"},
            {{"--coverage", "c.info", "bare"},
             "nuvrasim: --coverage needs the program's source, and there is no bare.nvx (name it with --source)\n"},
            {{"--coverage", "c.info", "--profile", "c.info", "prog"},
@@ -203,6 +206,7 @@ TEST(RecordedOutputs, ASourceThatIsMissingFaultyOrAnotherProgramsIsRefusedWithSt
     MemorySimulatorPlatform platform(program(kEchoSource));
     platform.files["other.nvx"] = "poll: INPUT s0, 10\n      OUTPUT s0, 21\n      JUMP poll\n";
     platform.files["faulty.nvx"] = "poll: INPUT s0, 10\n      BOGUS s0\n";
+    platform.files["long.nvx"] = "poll: INPUT s0, 10\n; " + std::string(nuvra::kLineBound, 'x') + "\n";
     platform.files["bare.coe"] = platform.files["prog.coe"];
     const std::map<std::string, std::string> before = platform.files;
     const Result r = run(platform, c.arguments);

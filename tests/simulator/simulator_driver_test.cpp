@@ -383,6 +383,7 @@ TEST(SimulatorDriver, AListingOrStimulusFileThatCannotBeReadIsAUsageErrorNamingI
             "nuvrasim: in8: line 4 is longer than 1048576 bytes\n"},
            {"", "", {"--log", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
            {"", "", {"--inputs", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
+           {"", "", {"--source", "", "prog"}, "nuvrasim: '': No such file or directory\n"},
        }) {
     MemorySimulatorPlatform platform(echoProgram());
     if (!c.log.empty()) platform.files["bad.log"] = c.log;
@@ -512,6 +513,16 @@ TEST(SimulatorDriver, OutputsThatAreOneFileOrAnInputAreRefused) {
   // Without the listing read, its name is free.
   MemorySimulatorPlatform platform(echoProgram());
   EXPECT_EQ(run(platform, {"--no-log", "--vcd", "prog.log", "-i", "10=01", "prog"}).status, 3);
+  // A stimulus file is read as the program is: no output may write over it.
+  for (const std::string option : {"-t", "--vcd"}) {
+    MemorySimulatorPlatform stimuli(echoProgram());
+    stimuli.files["in8"] = "10 01\n";
+    const Result r = run(stimuli, {"--inputs", "in8", option, "in8", "prog"});
+    EXPECT_EQ(r.err,
+              "nuvrasim: in8: named for both " + std::string(option == "-t" ? "--trace" : "--vcd") + " and --inputs\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(stimuli.files["in8"], "10 01\n");
+  }
 }
 
 TEST(SimulatorDriver, HelpAndVersionOnStandardOutput) {
