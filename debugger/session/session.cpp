@@ -198,21 +198,28 @@ void Session::proceed(std::uint64_t budget) {
   }
 }
 
-// A step on the general path: fetch, execute with the port dialogue, then show or count.
-void Session::stepInFull() {
+// Executes the word at the current address: an OUTPUT's line written, an INPUT's request
+// written and its reply awaited (false).
+bool Session::executeWithPortDialogue() {
   const nuvra::PortOperation port = processor_.execute();
   switch (port.kind) {
     case nuvra::PortOperation::Kind::None:
-      break;
+      return true;
     case nuvra::PortOperation::Kind::Output:
       writeOutputLine(port, output_);
-      break;
+      return true;
     case nuvra::PortOperation::Kind::Input:
       pendingInput_ = port;
       writeInputRequest(state(), port, output_, sourceRow());
       phase_ = Phase::AwaitingReply;
-      return;
+      return false;
   }
+  return true;
+}
+
+// A step on the general path: fetch, execute with the port dialogue, then show or count.
+void Session::stepInFull() {
+  if (!executeWithPortDialogue()) return;
   showOrCount();
 }
 
@@ -335,19 +342,7 @@ SessionStatus Session::move(SessionMotion motion) {
 void Session::moveStep() {
   motionFrom_ = nuvra::lookup::byteValue(state().currentAddress);
   motionDepthBefore_ = depthAfterStep();
-  const nuvra::PortOperation port = processor_.execute();
-  switch (port.kind) {
-    case nuvra::PortOperation::Kind::None:
-      break;
-    case nuvra::PortOperation::Kind::Output:
-      writeOutputLine(port, output_);
-      break;
-    case nuvra::PortOperation::Kind::Input:
-      pendingInput_ = port;
-      writeInputRequest(state(), port, output_, sourceRow());
-      phase_ = Phase::AwaitingReply;
-      return;
-  }
+  if (!executeWithPortDialogue()) return;
   endMoveStep();
 }
 
