@@ -15,9 +15,6 @@
 namespace nuvra {
 namespace lookup {
 
-// True for the sixteen characters of the digit table.
-constexpr bool isDigit(char c) { return nuvra::isHexDigit(c); }
-
 // The value of every pair of characters, indexed by the pair's two bytes as one 16-bit number.
 // (The builtin that std::bit_cast is made of, where the library lacks it, as emscripten's does.)
 constexpr std::uint16_t pairIndex(ByteText text) {

@@ -3,9 +3,9 @@
 #include "common/failure/diagnostic_line.h"
 #include "common/text/ascii_case.h"
 #include "common/text/blank_or_tab.h"
+#include "common/text/hex_digits.h"
 #include "common/text/line_bound.h"
 #include "debugger/session/step_display.h"
-#include "processor/digit_lookup.h"
 
 namespace nuvradbg {
 namespace {
@@ -89,7 +89,7 @@ std::optional<nuvra::ByteText> takeReply(std::string_view line, std::string& con
     writeComplaint(console, kWrongLength);
   } else {
     const nuvra::ByteText value{nuvra::upperCase(reply.text[0]), nuvra::upperCase(reply.text[1])};
-    if (nuvra::lookup::isDigit(value[0]) && nuvra::lookup::isDigit(value[1])) return value;
+    if (nuvra::isHexDigit(value[0]) && nuvra::isHexDigit(value[1])) return value;
     writeComplaint(console, kNotHex);
   }
   console += kPrompt;
