@@ -190,7 +190,7 @@ void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps)
   } catch (const nuvra::FatalError&) {
     return;
   }
-  Session continuous(memory, nullptr, nuvradbg::PromptLineEnd::BySession, start);
+  Session continuous(memory, nullptr, start);
   try {
     continuous.start();
     while (continuous.status() == SessionStatus::Running && continuous.steps() < steps)
@@ -202,7 +202,7 @@ void compareContinuousWithSingleSteps(std::string_view coe, std::uint64_t steps)
   const bool stopped = continuous.status() != SessionStatus::Running;
   const std::uint64_t target = continuous.steps();
 
-  Session single(memory, nullptr, nuvradbg::PromptLineEnd::BySession);
+  Session single(memory, nullptr);
   try {
     for (single.start(); single.status() == SessionStatus::AwaitingKey && single.steps() < target;) single.key("S");
     if (continuous.status() == SessionStatus::AwaitingReply && single.status() == SessionStatus::AwaitingKey)

@@ -1,15 +1,13 @@
 #include "assembler/output/edif_writer.h"
 
-#include <algorithm>
-#include <array>
+#include <optional>
+#include <string_view>
 
 #include "assembler/output/name_in_file.h"
 #include "assembler/output/text_output.h"
-#include "assembler/passes/line_counter.h"
-#include "assembler/passes/line_end_scan.h"
 #include "assembler/platform/fatal_error.h"
+#include "common/files/line_splitter.h"
 #include "common/text/hex_digits.h"
-#include "common/text/line_bound.h"
 
 namespace nuvrasm {
 namespace {
@@ -18,64 +16,37 @@ constexpr std::string_view kNameMarker = "PROGROM";
 constexpr std::string_view kInitMarker = "INIT_0";
 constexpr std::size_t kWordsPerString = kProgramMemoryWords / kInitStrings;
 
-// Reads the template a line at a time; CR and LF each end a line, 1A ends the template. The
-// bytes are taken in blocks and scanned for the next line end.
+// Reads the template a line at a time; CR and LF each end a line, 1A ends the template.
 class TemplateReader {
  public:
-  TemplateReader(InputFile& file, const std::string& name) : file_(file), name_(name) {}
+  TemplateReader(InputFile& file, const std::string& name)
+      : name_(name), input_(file, kReadBlock), lines_(input_, rules(name_)) {}
 
   // The next line without its line end, into `line`; the template ending before it is
   // Unexpected 62.
   void readLine(std::string& line) {
-    line.clear();
-    for (;;) {
-      if (!available()) throw endedInsideLine(line);
-      const std::string_view rest = unread();
-      const std::size_t length = lengthBeforeLineEnd(rest);
-      if (line.size() + length > nuvra::kLineBound)
-        throw FatalError::outOfMemory().about(name_).because(nuvra::lineOverTheBound(lines_.current()));
-      line += rest.substr(0, length);
-      next_ += length;
-      if (length != rest.size() && rest[length] != kEndOfText) {
-        lines_.passLineEnd(rest[length], line.size());
-        ++next_;  // the line end belongs to no line
-        return;
-      }
-    }
+    const std::optional<nuvra::LineSplitter::Line> taken = lines_.next();
+    line.assign(taken ? taken->text : std::string_view{});
+    if (!taken || !taken->hadLineEnd) throw endedInsideLine(line);
   }
 
-  bool atEnd() { return !available(); }
+  bool atEnd() { return lines_.atEnd(); }
 
  private:
-  FatalError failureAtLine(FatalError failure, const std::string& what) const {
-    return failure.about(name_).because("line " + std::to_string(lines_.current()) + " " + what);
+  static nuvra::LineRules rules(const std::string& name) {
+    nuvra::LineRules rules = nuvra::kEditorLines;
+    rules.fileName = name;
+    return rules;
   }
   FatalError endedInsideLine(const std::string& line) const {
-    FatalError failure = FatalError::unexpected(code::kReadPastEnd);
-    if (line.empty() && lines_.current() == 1) return failure.about(name_).because("the file is empty");
-    return failureAtLine(failure, "has no line end");
+    FatalError failure = FatalError::unexpected(code::kReadPastEnd).about(name_);
+    if (line.empty() && lines_.lineNumber() == 1) return failure.because("the file is empty");
+    return failure.because("line " + std::to_string(lines_.lineNumber()) + " has no line end");
   }
 
-  // Whether a byte of the template is there: false at the end of the file and at 1A.
-  bool available() {
-    if (ended_) return false;
-    if (next_ == filled_) {
-      next_ = 0;
-      filled_ = std::min(file_.read(buffer_.data(), buffer_.size()), buffer_.size());
-    }
-    ended_ = filled_ == 0 || unread().front() == kEndOfText;
-    return !ended_;
-  }
-  // The bytes of the block not yet taken.
-  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
-
-  InputFile& file_;
   const std::string& name_;
-  LineCounter lines_;
-  bool ended_ = false;
-  std::array<char, 4096> buffer_;
-  std::size_t next_ = 0;
-  std::size_t filled_ = 0;
+  nuvra::InputBuffer input_;
+  nuvra::LineSplitter lines_;
 };
 
 void fillInitString(std::string& line, std::size_t markerAt, const InitStrings& strings) {

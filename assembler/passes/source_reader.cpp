@@ -1,101 +1,58 @@
 #include "assembler/passes/source_reader.h"
 
-#include <algorithm>
-#include <array>
+#include <optional>
 #include <string>
 
-#include "assembler/passes/line_counter.h"
-#include "assembler/passes/line_end_scan.h"
 #include "assembler/passes/source_text.h"
 #include "assembler/passes/syntax_checker.h"
 #include "assembler/platform/fatal_error.h"
-#include "common/text/line_bound.h"
+#include "common/files/line_splitter.h"
 
 namespace nuvrasm {
 namespace {
 
-// Lines of the source, ended by a carriage return or a line feed; byte 1A ends the input.
-// The bytes are taken in blocks and scanned for the next line end; a line that lies wholly in
-// the block is handed out as a view of it, only a line that spans blocks is copied together.
-class LineReader {
+// Lines of the source: a carriage return or a line feed ends a line, byte 1A ends the input.
+class SourceLines {
  public:
-  LineReader(InputFile& source, std::string_view name) : source_(source), name_(name) {}
+  SourceLines(InputFile& source, std::string_view name)
+      : name_(name), input_(source, kReadBlock), lines_(input_, rules(name_)) {}
 
   // The line number of the line last handed out.
   std::size_t lineNumber() const { return lineNumber_; }
 
   // The next line without its line-end character, valid until the next call; false when the
-  // input has ended. The very first read is made without testing for the end, so an empty
-  // source fails here.
+  // input has ended. An empty source fails at the first call.
   bool next(std::string_view& line) {
-    const bool any = available() && unread().front() != kEndOfText;
+    const std::optional<nuvra::LineSplitter::Line> taken = lines_.next();
     if (firstRead_) {
       firstRead_ = false;
-      if (!any) throw FatalError::unexpected(code::kReadPastEnd).about(std::string(name_)).because("the file is empty");
+      if (!taken)
+        throw FatalError::unexpected(code::kReadPastEnd).about(std::string(name_)).because("the file is empty");
     }
-    if (!any) {
-      ended_ = true;
-      return false;
-    }
-    spanning_.clear();
-    while (available()) {
-      const std::string_view rest = unread();
-      const std::size_t length = lengthBeforeLineEnd(rest);
-      if (spanning_.size() + length > nuvra::kLineBound) throw lineTooLong();
-      const std::string_view piece = rest.substr(0, length);
-      next_ += length;
-      if (length == rest.size()) {
-        spanning_ += piece;  // the block ends inside the line
-        continue;
-      }
-      lineNumber_ = lines_.current();
-      if (rest[length] == kEndOfText) {
-        ended_ = true;
-      } else {
-        lines_.passLineEnd(rest[length], spanning_.size() + length);
-        ++next_;  // the line end belongs to no line
-      }
-      line = spanning_.empty() ? piece : std::string_view(spanning_ += piece);
-      return true;
-    }
-    lineNumber_ = lines_.current();
-    line = spanning_;
-    return true;  // the last line had no line end
+    if (!taken) return false;
+    line = taken->text;
+    lineNumber_ = taken->number;
+    return true;
   }
 
  private:
-  FatalError lineTooLong() const {
-    return FatalError::outOfMemory().about(std::string(name_)).because(nuvra::lineOverTheBound(lines_.current()));
+  static nuvra::LineRules rules(std::string_view name) {
+    nuvra::LineRules rules = nuvra::kEditorLines;
+    rules.fileName = name;
+    return rules;
   }
 
-  // Whether a byte is there to look at, reading the next block when the last is used up.
-  bool available() {
-    if (next_ < filled_) return true;
-    if (ended_) return false;
-    next_ = 0;
-    filled_ = std::min(source_.read(buffer_.data(), buffer_.size()), buffer_.size());
-    ended_ = filled_ == 0;
-    return !ended_;
-  }
-  // The bytes of the block not yet taken.
-  std::string_view unread() const { return std::string_view(buffer_.data(), filled_).substr(next_); }
-
-  InputFile& source_;
   std::string_view name_;
-  LineCounter lines_;
+  nuvra::InputBuffer input_;
+  nuvra::LineSplitter lines_;
   std::size_t lineNumber_ = 0;
-  std::array<char, 4096> buffer_;
-  std::string spanning_;
-  std::size_t next_ = 0;
-  std::size_t filled_ = 0;
   bool firstRead_ = true;
-  bool ended_ = false;
 };
 
-// The next line as LineReader::next gives it. After the console's error, the rest of the source
+// The next line as SourceLines::next gives it. After the console's error, the rest of the source
 // is read for the diagnostics alone: a failure there (a read error, a line over the bound) ends
 // the reading quietly, since the run already ends with the console's error.
-bool nextLine(LineReader& reader, std::string_view& line, const SourceReport& report) {
+bool nextLine(SourceLines& reader, std::string_view& line, const SourceReport& report) {
   if (report.consoleOpen()) return reader.next(line);
   try {
     return reader.next(line);
@@ -150,7 +107,7 @@ PassOutcome splitLine(std::string_view line, SourceLine& row, SourceReport& repo
 }
 
 PassOutcome readSource(InputFile& source, Assembly& assembly, SourceReport& report) {
-  LineReader reader(source, assembly.openedName);
+  SourceLines reader(source, assembly.openedName);
   PassOutcome outcome = PassOutcome::Clean;
   std::string_view line;
   while (nextLine(reader, line, report)) {

@@ -10,17 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/byte_source.h"
 #include "common/files/output_file.h"
 
 namespace nuvrasm {
 
-class InputFile {
- public:
-  virtual ~InputFile() = default;
-  // The next bytes, at most `size` of them, into `buffer`; 0 at the end of the file. The
-  // readers take blocks into buffers of their own and scan them for line ends.
-  virtual std::size_t read(char* buffer, std::size_t size) = 0;
-};
+// A file opened for reading: its bytes in blocks (read), which the line reader of
+// common/files takes into its buffer and cuts into lines.
+class InputFile : public nuvra::ByteSource {};
+// The size of the blocks the assembler reads its files in.
+inline constexpr std::size_t kReadBlock = 4096;
 
 using nuvra::OutputFile;
 

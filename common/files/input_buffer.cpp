@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/console/console_write.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/line_splitter.h"
 
 namespace nuvra {
 
@@ -29,9 +31,27 @@ std::size_t InputBuffer::fill(bool mayWait) {
   if (ended_) return 0;
   compact();
   const std::size_t old = data_.size();
-  data_.resize(old + kChunk);
+  data_.resize(old + chunk_);
+  return source_ ? fillFromSource(old) : fillFromDescriptor(old, mayWait);
+}
+
+std::size_t InputBuffer::fillFromSource(std::size_t old) {
+  std::size_t got = 0;
+  try {
+    got = std::min(source_->read(data_.data() + old, chunk_), chunk_);
+  } catch (...) {
+    data_.resize(old);
+    ended_ = true;
+    throw;
+  }
+  data_.resize(old + got);
+  ended_ = got == 0;
+  return got;
+}
+
+std::size_t InputBuffer::fillFromDescriptor(std::size_t old, bool mayWait) {
   for (;;) {
-    const ssize_t got = ::read(fd_, data_.data() + old, kChunk);
+    const ssize_t got = ::read(fd_, data_.data() + old, chunk_);
     if (got > 0) {
       data_.resize(old + static_cast<std::size_t>(got));
       return static_cast<std::size_t>(got);
@@ -54,29 +74,12 @@ std::size_t InputBuffer::fill(bool mayWait) {
 }
 
 std::optional<InputBuffer::Line> InputBuffer::takeLine() {
-  std::size_t searched = 0;
-  for (;;) {
-    const std::string_view rest = bytes();
-    const std::size_t lineFeed = rest.find('\n', searched);
-    if (lineFeed != std::string_view::npos) {
-      std::size_t length = lineFeed;
-      if (length > 0 && rest[length - 1] == '\r') --length;
-      if (length > kLineBound) throw FatalError::outOfMemory();
-      Line line{std::string(rest.substr(0, length)), true};
-      consume(lineFeed + 1);
-      return line;
-    }
-    // Without its line feed the line is at least rest.size() - 1 bytes (a final CR may drop).
-    if (rest.size() > kLineBound + 1) throw FatalError::outOfMemory();
-    searched = rest.size();
-    if (fill() == 0 && ended()) {
-      if (empty()) return std::nullopt;
-      if (bytes().size() > kLineBound) throw FatalError::outOfMemory();
-      Line line{std::string(bytes()), false};
-      consume(bytes().size());
-      return line;
-    }
-  }
+  LineSplitter lines(*this, kLineFeedLines);
+  const std::optional<LineSplitter::Line> line = lines.next();
+  if (!line) return std::nullopt;
+  Line taken{std::string(line->text), line->hadLineEnd};
+  lines.release();
+  return taken;
 }
 
 }  // namespace nuvra

@@ -1,13 +1,15 @@
 #pragma once
-// Bytes read from a descriptor in chunks and handed out as keys or lines. Used for the keyboard
-// (a terminal, a pipe or a file on standard input) and for files read line by line. Nothing longer
-// than kLineBound (line_bound.h) is taken in, as a line or a key.
+// Bytes read in chunks, from a descriptor or a ByteSource, and handed out as keys or lines. Used
+// for the keyboard (a terminal, a pipe or a file on standard input), where the keys and the typed
+// lines share the one buffer, and for every file read line by line (line_splitter.h). Nothing
+// longer than kLineBound (line_bound.h) is taken in, as a line or a key.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/files/byte_source.h"
 #include "common/text/line_bound.h"
 
 namespace nuvra {
@@ -19,12 +21,14 @@ class InputBuffer {
   enum class OnReadError { EndInput, Throw };
 
   InputBuffer(int fd, OnReadError onError) : fd_(fd), onError_(onError) {}
+  // Reads `source` in blocks of `chunk` bytes; its failures are thrown as it throws them.
+  InputBuffer(ByteSource& source, std::size_t chunk) : source_(&source), chunk_(chunk) {}
 
-  // One read() of up to kChunk bytes appended to the buffer; returns the number of bytes read,
+  // One read of up to a chunk of bytes appended to the buffer; returns the number of bytes read,
   // 0 when the input has ended (now or before). With mayWait false a descriptor that would block
   // gives 0 without ending the input.
   std::size_t fill(bool mayWait = true);
-  static constexpr std::size_t kChunk = 65536;
+  static constexpr std::size_t kChunk = 65536;  // of a descriptor
 
   std::string_view bytes() const { return std::string_view(data_).substr(start_); }
   bool empty() const { return start_ == data_.size(); }
@@ -35,15 +39,20 @@ class InputBuffer {
     std::string text;  // without the line feed and a carriage return before it
     bool hadLineEnd;   // false for a last line without a line feed
   };
-  // The next line, reading as much as it needs: up to a line feed, or the rest of the input at
-  // its end. nullopt when nothing is left. A line over kLineBound bytes throws OutOfMemory.
+  // The next line by the rules of a typed reply and of the line files (kLineFeedLines), reading
+  // as much as it needs: up to a line feed, or the rest of the input at its end. nullopt when
+  // nothing is left. A line over kLineBound bytes throws OutOfMemory.
   std::optional<Line> takeLine();
 
  private:
   void compact();
+  std::size_t fillFromDescriptor(std::size_t old, bool mayWait);
+  std::size_t fillFromSource(std::size_t old);
 
-  int fd_;
-  OnReadError onError_;
+  int fd_ = -1;
+  OnReadError onError_ = OnReadError::Throw;
+  ByteSource* source_ = nullptr;
+  std::size_t chunk_ = kChunk;
   std::string data_;
   std::size_t start_ = 0;  // data_ before start_ is consumed
   bool ended_ = false;

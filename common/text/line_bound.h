@@ -12,8 +12,8 @@ inline constexpr std::size_t kLineBound = 1'048'576;
 
 // The sentence of the failure line for `what` over the bound: "line 4 is longer than 1048576
 // bytes".
-inline std::string overTheLineBound(std::string_view what) {
-  return std::string(what) + " is longer than " + std::to_string(kLineBound) + " bytes";
+inline std::string overTheLineBound(std::string_view what, std::size_t bound = kLineBound) {
+  return std::string(what) + " is longer than " + std::to_string(bound) + " bytes";
 }
 
 // The same for a numbered line of a file.

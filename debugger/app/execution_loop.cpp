@@ -29,12 +29,12 @@ void feed(Session& session, Platform& platform) {
       try {
         line = platform.readReply();
       } catch (const FatalError& failure) {
-        session.failAtPrompt(failure);
+        session.failAtPrompt(failure, platform.promptLineEnd());
       }
       if (line)
-        session.reply(*line);
+        session.reply(*line, platform.promptLineEnd());
       else
-        session.endOfInput();
+        session.endOfInput(platform.promptLineEnd());
       return;
     }
     case SessionStatus::Running:
@@ -49,7 +49,7 @@ void feed(Session& session, Platform& platform) {
 
 void runExecutionLoop(const nuvra::ProgramMemory& memory, nuvra::MachineState& state, Platform& platform,
                       const DebugAids& aids) {
-  Session session(memory, &platform, platform.promptLineEnd(), state);
+  Session session(memory, &platform, state);
   if (aids.breakpoints.any()) session.setBreakpoints(aids.breakpoints, aids.symbols);
   if (aids.showSourceRows && aids.symbols != nullptr) session.showSourceRows(*aids.symbols);
   try {

@@ -69,9 +69,8 @@ std::string_view flagName(nuvra::DebugSession::Flag flag) {
 
 }  // namespace
 
-Session::Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
-                 const nuvra::MachineState& from)
-    : processor_(memory, from), keys_(keys), promptLineEnd_(promptLineEnd) {}
+Session::Session(const nuvra::ProgramMemory& memory, KeySource* keys, const nuvra::MachineState& from)
+    : processor_(memory, from), keys_(keys) {}
 
 void Session::setBreakpoints(const std::bitset<256>& at, const nuvra::ProgramSymbols* names) {
   breakpoints_ = at;
@@ -132,10 +131,10 @@ SessionStatus Session::key(std::string_view keyText) {
   });
 }
 
-SessionStatus Session::reply(std::string_view line) {
-  return guarded([this, line] {
+SessionStatus Session::reply(std::string_view line, PromptLineEnd lineEnd) {
+  return guarded([this, line, lineEnd] {
     if (phase_ != Phase::AwaitingReply) return;
-    endPromptLine();
+    endPromptLine(lineEnd);
     const std::optional<nuvra::ByteText> value = takeReply(line, output_);
     if (!value) return;
     processor_.completeInput(pendingInput_, *value);
@@ -147,20 +146,20 @@ SessionStatus Session::reply(std::string_view line) {
   });
 }
 
-SessionStatus Session::endOfInput() {
-  return guarded([this] {
+SessionStatus Session::endOfInput(PromptLineEnd lineEnd) {
+  return guarded([this, lineEnd] {
     if (phase_ == Phase::AwaitingKey) {
       endStep(Key::X);
     } else if (phase_ == Phase::AwaitingReply) {
-      endPromptLine();
+      endPromptLine(lineEnd);
       throw inputEndedAtPrompt();
     }
   });
 }
 
-void Session::failAtPrompt(FatalError failure) {
-  guarded([this, &failure] {
-    if (phase_ == Phase::AwaitingReply) endPromptLine();
+void Session::failAtPrompt(FatalError failure, PromptLineEnd lineEnd) {
+  guarded([this, &failure, lineEnd] {
+    if (phase_ == Phase::AwaitingReply) endPromptLine(lineEnd);
     throw failureAtPrompt(std::move(failure));
   });
   throw failure;  // not reached: the body always throws
@@ -175,8 +174,8 @@ void Session::end(int exitStatus) {
   exitStatus_ = exitStatus;
 }
 
-void Session::endPromptLine() {
-  if (promptLineEnd_ == PromptLineEnd::BySession) output_ += '\n';
+void Session::endPromptLine(PromptLineEnd lineEnd) {
+  if (lineEnd == PromptLineEnd::BySession) output_ += '\n';
 }
 
 // Takes steps until the session waits for the front end: a key, a reply, the end of the

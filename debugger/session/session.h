@@ -6,7 +6,7 @@
 // blocks or touches the outside world; in Continuous mode it glances at the front end's
 // KeySource at every step, so a key waiting there is seen at the very next step.
 //
-//   Session session(memory, &keys, PromptLineEnd::BySession);
+//   Session session(memory, &keys);
 //   for (session.start(); session.status() != SessionStatus::Ended;) {
 //     show(session.output());
 //     session.clearOutput();
@@ -61,8 +61,7 @@ class Session {
  public:
   // `keys` may be null: no key is ever waiting in Continuous mode. `from` is the state to start
   // from: the initial one, or one kept from an earlier run.
-  Session(const nuvra::ProgramMemory& memory, KeySource* keys, PromptLineEnd promptLineEnd,
-          const nuvra::MachineState& from = nuvra::MachineState{});
+  Session(const nuvra::ProgramMemory& memory, KeySource* keys, const nuvra::MachineState& from = nuvra::MachineState{});
 
   // Executes the first step and shows it; in Continuous mode (a state kept from a run) it only
   // makes the session Running.
@@ -72,13 +71,14 @@ class Session {
   SessionStatus key(std::string_view keyText);
   // A typed line while the prompt is open: a valid value completes the INPUT and its step is
   // shown; otherwise the complaint and the prompt come again.
-  SessionStatus reply(std::string_view line);
+  // `lineEnd` says who ends the prompt line: the front end that read the reply, or the session.
+  SessionStatus reply(std::string_view line, PromptLineEnd lineEnd = PromptLineEnd::BySession);
   // The end of the input: at a key it acts as X; at the prompt the run fails (Unexpected 62)
   // once the prompt line is ended; while Running it changes nothing (no key is waiting).
-  SessionStatus endOfInput();
+  SessionStatus endOfInput(PromptLineEnd lineEnd = PromptLineEnd::BySession);
   // A failure met by the front end while it read the reply: the prompt line is ended, and the
   // failure, named as the reply's, ends the session and is thrown.
-  [[noreturn]] void failAtPrompt(FatalError failure);
+  [[noreturn]] void failAtPrompt(FatalError failure, PromptLineEnd lineEnd = PromptLineEnd::BySession);
   // Continuous execution for at most `maxSteps` steps. Returns early as soon as there is
   // console text to show (a progress dot, say) or the session waits for something else; a step
   // that Continuous mode leaves is followed at once by the next step, shown.
@@ -153,7 +153,7 @@ class Session {
   void endStep(Key key);
   Key glance();
   Key pollCommand();
-  void endPromptLine();
+  void endPromptLine(PromptLineEnd lineEnd);
   void end(int exitStatus);
   bool breakpointAt(int nextAddress) const;
   void moveStep();
@@ -171,7 +171,6 @@ class Session {
   const nuvra::ProgramSymbols* names_ = nullptr;
   const nuvra::ProgramSymbols* rows_ = nullptr;
   KeySource* keys_;
-  PromptLineEnd promptLineEnd_;
   Phase phase_ = Phase::ExecuteNext;
   nuvra::PortOperation pendingInput_;
   std::string output_;

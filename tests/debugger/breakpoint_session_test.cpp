@@ -30,7 +30,7 @@ std::string breakpointLine(const std::string& place) { return "\n*** Breakpoint 
 const nuvra::ProgramMemory kLoop = program({"0A05", "4A01", "4A01", "8101"});
 
 TEST(BreakpointSession, ContinuousExecutionShowsTheStepThatLeadsToABreakpointAndWaits) {
-  Session session(kLoop, nullptr, PromptLineEnd::BySession);
+  Session session(kLoop, nullptr);
   session.setBreakpoints(at({0x02}), nullptr);
   session.start();
   session.clearOutput();
@@ -46,7 +46,7 @@ TEST(BreakpointSession, ContinuousExecutionShowsTheStepThatLeadsToABreakpointAnd
 }
 
 TEST(BreakpointSession, PAtABreakpointRunsThroughItToTheNextTime) {
-  Session session(kLoop, nullptr, PromptLineEnd::BySession);
+  Session session(kLoop, nullptr);
   session.setBreakpoints(at({0x02}), nullptr);
   session.start();
   session.key("P");
@@ -60,7 +60,7 @@ TEST(BreakpointSession, PAtABreakpointRunsThroughItToTheNextTime) {
 }
 
 TEST(BreakpointSession, NeverInSingleStepModeNorOnThePortStepBeforeIt) {
-  Session stepping(kLoop, nullptr, PromptLineEnd::BySession);
+  Session stepping(kLoop, nullptr);
   stepping.setBreakpoints(at({0x02}), nullptr);
   stepping.start();
   for (int i = 0; i < 6; ++i) {
@@ -69,7 +69,7 @@ TEST(BreakpointSession, NeverInSingleStepModeNorOnThePortStepBeforeIt) {
   }
 
   // 00 LOAD s1,7F / 01 OUTPUT s1,4F / 02 JUMP 02: the port step stops as it always does.
-  Session port(program({"017F", "E14F", "8102"}), nullptr, PromptLineEnd::BySession);
+  Session port(program({"017F", "E14F", "8102"}), nullptr);
   port.setBreakpoints(at({0x02}), nullptr);
   port.start();
   port.clearOutput();
@@ -80,7 +80,7 @@ TEST(BreakpointSession, NeverInSingleStepModeNorOnThePortStepBeforeIt) {
 
 TEST(BreakpointSession, ABreakAt00StopsOnlyWhen00ComesRoundAgainAndAJumpToItselfAfterEachStep) {
   // 00 ADD s0,01 / 01 JUMP 00
-  Session round(program({"4001", "8100"}), nullptr, PromptLineEnd::BySession);
+  Session round(program({"4001", "8100"}), nullptr);
   round.setBreakpoints(at({0x00}), nullptr);
   EXPECT_EQ(taken((round.start(), round)), stepDisplay(shown("00", "4001", "ADD s0,01", {{0, "01"}})));
   round.key("P");
@@ -88,7 +88,7 @@ TEST(BreakpointSession, ABreakAt00StopsOnlyWhen00ComesRoundAgainAndAJumpToItself
             kContinuous + stepDisplay(shown("01", "8100", "JUMP 00", {{0, "01"}})) + breakpointLine("00"));
 
   // 00 LOAD s0,00 / 01 JUMP 01
-  Session itself(program({"0000", "8101"}), nullptr, PromptLineEnd::BySession);
+  Session itself(program({"0000", "8101"}), nullptr);
   itself.setBreakpoints(at({0x01}), nullptr);
   itself.start();
   itself.clearOutput();
@@ -106,7 +106,7 @@ TEST(BreakpointSession, AWarningStepBeforeTheBreakpointStopsAsWithoutIt) {
   const std::string expected = kContinuous + kCounterWarning + stepDisplay(shown("00", "0000", "LOAD s0,00"));
   for (const bool withBreakpoint : {false, true}) {
     SCOPED_TRACE(withBreakpoint ? "breakpoint at 00" : "no breakpoint");
-    Session session(program({}), nullptr, PromptLineEnd::BySession);
+    Session session(program({}), nullptr);
     if (withBreakpoint) session.setBreakpoints(at({0x00}), nullptr);
     session.start();
     session.clearOutput();
@@ -120,7 +120,7 @@ TEST(BreakpointSession, ALongRunCountsEveryStepButTheOneItShows) {
   // 00 LOAD s0,00 / 01 LOAD s1,00 / 02 ADD s0,01 / 03 JUMP NZ,02 / 04 ADD s1,01 / 05 JUMP NZ,02 /
   // 06 JUMP 06: 256 x (256 x 2 + 2) steps from 02 on, the last of them the JUMP NZ at 05 that
   // leads to 06.
-  Session session(program({"0000", "0100", "4001", "9502", "4101", "9502", "8106"}), nullptr, PromptLineEnd::BySession);
+  Session session(program({"0000", "0100", "4001", "9502", "4101", "9502", "8106"}), nullptr);
   session.setBreakpoints(at({0x06}), nullptr);
   session.start();
   session.clearOutput();
@@ -166,7 +166,7 @@ nuvra::ProgramSymbols listing() {
 
 TEST(BreakpointSession, TheBreakpointLineNamesTheLabelAndSourceRowsStandUnderTheHeadlines) {
   const nuvra::ProgramSymbols symbols = listing();
-  Session session(program({"0A05", "4A01", "A310", "8101"}), nullptr, PromptLineEnd::BySession);
+  Session session(program({"0A05", "4A01", "A310", "8101"}), nullptr);
   session.setBreakpoints(at({0x01}), &symbols);
   session.showSourceRows(symbols);
   const auto withRow = [](const std::string& display, const std::string& row) {
@@ -191,7 +191,7 @@ TEST(BreakpointSession, TheBreakpointLineNamesTheLabelAndSourceRowsStandUnderThe
 
 TEST(BreakpointSession, NoSourceRowWhereTheListingHasNoInstructionThere) {
   const nuvra::ProgramSymbols symbols = listing();
-  Session session(program({"8110"}), nullptr, PromptLineEnd::BySession);  // JUMP 10
+  Session session(program({"8110"}), nullptr);  // JUMP 10
   session.showSourceRows(symbols);
   session.start();
   session.clearOutput();

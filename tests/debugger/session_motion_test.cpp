@@ -60,8 +60,7 @@ std::string headlineAt(const nuvra::ProgramMemory& words, const char* address, c
 struct Stepped {
   Assembled program;
   Session session;
-  Stepped(std::string_view source, int steps)
-      : program(assembled(source)), session(program.words, nullptr, PromptLineEnd::BySession) {
+  Stepped(std::string_view source, int steps) : program(assembled(source)), session(program.words, nullptr) {
     session.start();
     for (int i = 0; i < steps; ++i) session.key("S");
     session.clearOutput();
@@ -189,7 +188,7 @@ TEST(SessionMotion, AMotionThatNeverEndsRunsInSlicesUntilAKeyStopsIt) {
   const Assembled forever = assembled("       CALL spin\nspin:  JUMP spin\n");
   for (const char* key : {"S", "X"}) {
     TypedKeys keys;
-    Session session(forever.words, &keys, PromptLineEnd::BySession);
+    Session session(forever.words, &keys);
     session.start();  // the CALL shown; step out of spin never comes
     session.clearOutput();
     session.move(SessionMotion::StepOut);

@@ -20,7 +20,7 @@ using namespace nuvra_test::dbg;
 const std::string kPrompt = "Enter a 2 digit hex value for INPUT ? ";
 
 TEST(Session, StartExecutesTheFirstStepAndWaitsForAKey) {
-  Session session(program({"0A05"}), nullptr, PromptLineEnd::BySession);
+  Session session(program({"0A05"}), nullptr);
   EXPECT_EQ(session.start(), SessionStatus::AwaitingKey);
   Shown load = shown("00", "0A05", "LOAD sA,05");
   load.registers[10] = "05";
@@ -30,7 +30,7 @@ TEST(Session, StartExecutesTheFirstStepAndWaitsForAKey) {
 }
 
 TEST(Session, OtherKeysAreIgnoredSilentlyAndACommandShowsTheNextStep) {
-  Session session(program({"0A05", "4A01"}), nullptr, PromptLineEnd::BySession);
+  Session session(program({"0A05", "4A01"}), nullptr);
   session.start();
   session.clearOutput();
   for (const char* key : {"Q", "\n", "\x1b[A", "SX", ""}) {
@@ -46,7 +46,7 @@ TEST(Session, OtherKeysAreIgnoredSilentlyAndACommandShowsTheNextStep) {
 
 TEST(Session, XAndTheEndOfInputAtAKeyEndTheSessionWithStatus0) {
   for (bool endOfInput : {false, true}) {
-    Session session(program({"0A05"}), nullptr, PromptLineEnd::BySession);
+    Session session(program({"0A05"}), nullptr);
     session.start();
     session.clearOutput();
     EXPECT_EQ(endOfInput ? session.endOfInput() : session.key("x"), SessionStatus::Ended);
@@ -62,7 +62,7 @@ TEST(Session, XAtAWordAtFFPrintsTheCounterWarningBeforeTheEnd) {
   nuvra::MachineState atFF;
   atFF.currentAddress = {'F', 'F'};
   atFF.nextAddress = 0xFF;
-  Session session(program({}), nullptr, PromptLineEnd::BySession, atFF);
+  Session session(program({}), nullptr, atFF);
   session.start();
   session.clearOutput();
   EXPECT_EQ(session.key("X"), SessionStatus::Ended);
@@ -77,7 +77,7 @@ const std::string kInputRequest = lines({"", "", "ADDRESS = 01    INSTRUCTION = 
                                   kPrompt;
 
 TEST(Session, AnInputAsksUntilAReplyIsAcceptedThenShowsItsStep) {
-  Session session(inputProgram(), nullptr, PromptLineEnd::BySession);
+  Session session(inputProgram(), nullptr);
   session.start();
   session.clearOutput();
   EXPECT_EQ(session.key("S"), SessionStatus::AwaitingReply);
@@ -96,13 +96,13 @@ TEST(Session, AnInputAsksUntilAReplyIsAcceptedThenShowsItsStep) {
 }
 
 TEST(Session, AFrontEndThatEndsThePromptLineGetsNoLineEndFromTheSession) {
-  Session session(inputProgram(), nullptr, PromptLineEnd::ByFrontEnd);
+  Session session(inputProgram(), nullptr);
   session.start();
   session.key("S");
   session.clearOutput();
-  session.reply("123");
+  session.reply("123", PromptLineEnd::ByFrontEnd);
   EXPECT_EQ(taken(session), lines({"", "Incorrect input - enter 2 characters", ""}) + kPrompt);
-  session.reply("00");
+  session.reply("00", PromptLineEnd::ByFrontEnd);
   Shown input = shown("01", "A250", "INPUT s2,50");
   input.registers[1] = "12";
   EXPECT_EQ(taken(session), stepDisplay(input));
@@ -110,12 +110,12 @@ TEST(Session, AFrontEndThatEndsThePromptLineGetsNoLineEndFromTheSession) {
 
 TEST(Session, TheEndOfInputAtThePromptEndsThePromptLineThenFailsWith62) {
   for (PromptLineEnd lineEnd : {PromptLineEnd::BySession, PromptLineEnd::ByFrontEnd}) {
-    Session session(inputProgram(), nullptr, lineEnd);
+    Session session(inputProgram(), nullptr);
     session.start();
     session.key("S");
     session.clearOutput();
     try {
-      session.endOfInput();
+      session.endOfInput(lineEnd);
       ADD_FAILURE() << "no failure";
     } catch (const FatalError& failure) {
       EXPECT_EQ(failure.kind(), FailureKind::Unexpected);
@@ -130,7 +130,7 @@ TEST(Session, TheEndOfInputAtThePromptEndsThePromptLineThenFailsWith62) {
 }
 
 TEST(Session, AFailureReadingTheReplyIsNamedAsTheReplysAfterThePromptLine) {
-  Session session(inputProgram(), nullptr, PromptLineEnd::BySession);
+  Session session(inputProgram(), nullptr);
   session.start();
   session.key("S");
   session.clearOutput();
@@ -146,7 +146,7 @@ TEST(Session, AFailureReadingTheReplyIsNamedAsTheReplysAfterThePromptLine) {
 }
 
 TEST(Session, AWordThatCannotRunFailsOutOfTheCallThatMetIt) {
-  Session session(program({"0A05", "0G05"}), nullptr, PromptLineEnd::BySession);  // G: no register
+  Session session(program({"0A05", "0G05"}), nullptr);  // G: no register
   session.start();
   session.clearOutput();
   EXPECT_THROW(session.key("S"), FatalError);
@@ -159,7 +159,7 @@ TEST(Session, AWordThatCannotRunFailsOutOfTheCallThatMetIt) {
 nuvra::ProgramMemory countingLoop() { return program({"4001", "8100"}); }
 
 TEST(Session, RunTakesBoundedSlicesAndTheStateIsCompleteBetweenThem) {
-  Session session(countingLoop(), nullptr, PromptLineEnd::BySession);
+  Session session(countingLoop(), nullptr);
   session.start();
   session.clearOutput();
   EXPECT_EQ(session.key("P"), SessionStatus::Running);
@@ -180,7 +180,7 @@ TEST(Session, RunTakesBoundedSlicesAndTheStateIsCompleteBetweenThem) {
 }
 
 TEST(Session, RunReturnsAtEachDotSoThatTheFrontEndCanShowIt) {
-  Session session(countingLoop(), nullptr, PromptLineEnd::BySession);
+  Session session(countingLoop(), nullptr);
   session.start();
   session.key("P");
   session.clearOutput();
@@ -197,7 +197,7 @@ TEST(Session, RunReturnsAtEachDotSoThatTheFrontEndCanShowIt) {
 
 TEST(Session, AContinuousRunEndsAtAPortOperationAndShowsItsStep) {
   // 00 LOAD s3,12; 01 ADD s3,01; 02 JUMP 04; 03 (not reached); 04 OUTPUT s3,4F.
-  Session session(program({"0312", "4301", "8104", "0000", "E34F"}), nullptr, PromptLineEnd::BySession);
+  Session session(program({"0312", "4301", "8104", "0000", "E34F"}), nullptr);
   session.start();
   session.key("P");
   session.clearOutput();
@@ -233,7 +233,7 @@ class QueuedKeys : public KeySource {
 
 TEST(Session, AKeyWaitingInContinuousModeIsSeenAtTheNextStepAndOnlyThenAsked) {
   QueuedKeys keys;
-  Session session(countingLoop(), &keys, PromptLineEnd::BySession);
+  Session session(countingLoop(), &keys);
   session.start();
   session.key("P");
   session.run(99);
@@ -253,7 +253,7 @@ TEST(Session, AKeyWaitingInContinuousModeIsSeenAtTheNextStepAndOnlyThenAsked) {
 TEST(Session, AnUnclaimedWordRunsAgainAndIsShownWithTheTextOfTheStepBeforeIt) {
   // 00 LOAD sA,05; 01 ADD sA,01; 02 holds 8000, which no group claims, so it repeats.
   QueuedKeys keys;
-  Session session(program({"0A05", "4A01", "8000"}), &keys, PromptLineEnd::BySession);
+  Session session(program({"0A05", "4A01", "8000"}), &keys);
   session.start();
   session.key("P");
   session.clearOutput();
@@ -270,7 +270,7 @@ TEST(Session, AnUnclaimedWordRunsAgainAndIsShownWithTheTextOfTheStepBeforeIt) {
 TEST(Session, AStateKeptInContinuousModeStartsRunning) {
   nuvra::MachineState running;
   running.runMode = nuvra::RunMode::Continuous;
-  Session session(countingLoop(), nullptr, PromptLineEnd::BySession, running);
+  Session session(countingLoop(), nullptr, running);
   EXPECT_EQ(session.start(), SessionStatus::Running);
   EXPECT_EQ(taken(session), "");
   EXPECT_EQ(session.steps(), 0u);

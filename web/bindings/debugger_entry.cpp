@@ -139,7 +139,7 @@ class PageDebugger {
     guarded([&] {
       start_ = nuvradbg::startDebugger(arguments_, platform_);
       if (!start_.memory) return end(start_.exitStatus);
-      session_.emplace(*start_.memory, &keys_, nuvradbg::PromptLineEnd::BySession);
+      session_.emplace(*start_.memory, &keys_);
       session_->start();
     });
   }

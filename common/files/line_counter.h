@@ -1,12 +1,12 @@
 #pragma once
-// Line numbers as an editor counts them, for the diagnostics of the files the assembler reads:
-// a line feed, a carriage return and line feed, or a carriage return alone each end one line.
-// The readers split at CR and at LF alike, so the LF of a CR LF reaches them as the end of an
-// empty line; it is not counted again.
+// Line numbers as an editor counts them, for inputs whose lines a carriage return ends as well as
+// a line feed: a line feed, a carriage return and line feed, or a carriage return alone each end
+// one line. Such inputs are split at CR and at LF alike, so the LF of a CR LF ends an empty line
+// there; it is not counted again.
 
 #include <cstddef>
 
-namespace nuvrasm {
+namespace nuvra {
 
 class LineCounter {
  public:
@@ -25,4 +25,4 @@ class LineCounter {
   bool afterCarriageReturn_ = false;
 };
 
-}  // namespace nuvrasm
+}  // namespace nuvra
