@@ -1,5 +1,5 @@
 // libFuzzer target: the whole assembler, all seven passes, on arbitrary source bytes and an
-// arbitrary template, in memory through MemoryPlatform.
+// arbitrary template, in memory through PlantedFailurePlatform.
 //
 // Input layout: the source bytes, the separator, the template bytes. Without a separator the
 // whole input is the source and there is no template (pass 7 then reports it missing).
@@ -20,10 +20,10 @@
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
-#include "assembler/testing/memory_platform.h"
 #include "common/failure/exit_status.h"
 #include "common/text/hex_digits.h"
 #include "processor/instruction_set.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ bool debuggerReadsTheWords(const std::string& log, std::size_t rows, std::string
 // In memory nothing can fail but the input itself: the template may be missing or end inside a
 // line (62), the source may be empty (62). Every table limit is a source error block that stops
 // the run before a table is full, and no text operation gets an invalid argument.
-void checkFailure(const nuvrasm::FatalError& failure, const nuvrasm::MemoryPlatform& platform) {
+void checkFailure(const nuvrasm::FatalError& failure, const nuvrasm::PlantedFailurePlatform& platform) {
   using nuvrasm::FailureKind;
   if (failure.kind() == FailureKind::OutOfLimits) broken("no table index goes beyond its capacity", platform.console);
   if (failure.kind() == FailureKind::Unexpected && failure.code() != nuvrasm::code::kReadPastEnd)
@@ -154,7 +154,7 @@ void checkFailure(const nuvrasm::FatalError& failure, const nuvrasm::MemoryPlatf
     broken("only a missing template is not found", platform.console);
 }
 
-void checkRun(int status, bool fatal, const nuvrasm::MemoryPlatform& platform) {
+void checkRun(int status, bool fatal, const nuvrasm::PlantedFailurePlatform& platform) {
   const std::string& console = platform.console;
   if (!console.starts_with("NUVRASM - Assembler for the NUVRA processor - version 1.00\n\n"
                            "PASS 1 - Reading NVX file with basic format checking\n\n"))
@@ -189,7 +189,7 @@ struct Run {
 };
 
 // One run as main makes it: a FatalError is reported by its block and ends with the failure status.
-Run assemble(const std::string& name, nuvrasm::MemoryPlatform& platform) {
+Run assemble(const std::string& name, nuvrasm::PlantedFailurePlatform& platform) {
   // The tables are large; keep them off the stack.
   auto assembly = std::make_unique<nuvrasm::Assembly>();
   Run run;
@@ -224,9 +224,9 @@ std::size_t rowCount(const std::string& console) {
 
 // format.nvx is a source of the same program: assembled again it gives the same ROM words.
 // Its two header lines add two rows, so sources close to the row limit are left out.
-void checkFormattedSourceAssemblesAlike(const nuvrasm::MemoryPlatform& first) {
+void checkFormattedSourceAssemblesAlike(const nuvrasm::PlantedFailurePlatform& first) {
   if (rowCount(first.console) > nuvrasm::LineTable::kCapacity - 4) return;
-  nuvrasm::MemoryPlatform again;
+  nuvrasm::PlantedFailurePlatform again;
   again.files["again.nvx"] = first.files.at("format.nvx");
   again.files["nuvrasm.dat"] = first.files.at("nuvrasm.dat");
   const Run run = assemble("again", again);
@@ -241,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto at = input.find(kSeparator);
 
-  nuvrasm::MemoryPlatform platform;
+  nuvrasm::PlantedFailurePlatform platform;
   platform.files["prog.nvx"] = std::string(input.substr(0, at));
   if (at != std::string_view::npos) platform.files["nuvrasm.dat"] = std::string(input.substr(at + kSeparator.size()));
 

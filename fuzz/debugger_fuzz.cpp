@@ -27,9 +27,9 @@
 #include "debugger/app/failure_reporter.h"
 #include "debugger/posix/key_decoder.h"
 #include "debugger/session/session.h"
-#include "debugger/testing/scripted_platform.h"
 #include "processor/digit_lookup.h"
 #include "processor/program_loader.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "common/text/hex_digits.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/testing/scripted_platform.h"
 #include "memory_simulator_platform.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/program_place.h"
 #include "simulator/app/driver.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace {
 

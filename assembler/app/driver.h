@@ -1,6 +1,6 @@
 #pragma once
 // The assembler's entry: banner, command line, opening the source and the fixed sequence of
-// passes with their console lines. Returns the exit status (exit_status.h); every failure of
+// passes with their console lines. Returns the exit status (common/failure/exit_status.h); every failure of
 // the program's own work is thrown as FatalError for the caller to report.
 
 #include <memory>

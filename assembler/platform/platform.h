@@ -1,7 +1,7 @@
 #pragma once
 // The assembler's only door to the outside world: the console and the files of the current
 // directory. The passes never touch std::cout or file descriptors; the program runs on
-// PosixPlatform (assembler/posix), the tests on MemoryPlatform (assembler/testing). Every
+// PosixPlatform (assembler/posix), the page and the tests on MemoryPlatform (assembler/memory). Every
 // failure of the file system is thrown as a FatalError (FileNotFound or Unexpected with the
 // codes of common/failure/fatal_error.h); nothing here returns an error code.
 

@@ -1,8 +1,8 @@
 #include "debugger/app/breakpoint_setup.h"
 
-#include "common/failure/diagnostic_line.h"
 #include "common/text/joined.h"
 #include "debugger/session/fatal_error.h"
+#include "processor/checked_listing.h"
 #include "processor/program_place.h"
 
 namespace nuvradbg {
@@ -20,19 +20,12 @@ std::optional<nuvra::ProgramMemory> tryToLoad(const std::string& programName, Pl
 std::optional<nuvra::ProgramSymbols> readListingOf(const std::string& listingName, const std::string& programName,
                                                    const nuvra::ProgramMemory& memory, Platform& platform) {
   if (!platform.exists(listingName)) return std::nullopt;
-  nuvra::ProgramSymbols symbols;
   try {
-    const std::unique_ptr<nuvra::LineReader> file = platform.openProgram(listingName);
-    symbols = nuvra::readListing(*file);
-  } catch (FatalError& failure) {
-    if (failure.subject().empty()) failure.about(listingName);
-    throw SetupProblem(nuvra::joined(failure.subject(), ": ", nuvra::failureText(failure)));
-  } catch (const nuvra::ListingFormatError& error) {
-    throw SetupProblem(nuvra::joined(listingName, ":", std::to_string(error.line()), ": ", error.text()));
+    return nuvra::readCheckedListing([&] { return platform.openProgram(listingName); }, listingName, programName,
+                                     memory);
+  } catch (const nuvra::ListingProblem& problem) {
+    throw SetupProblem(problem.text());
   }
-  if (const std::optional<int> address = nuvra::firstDifference(symbols, memory))
-    throw SetupProblem(nuvra::staleListingText(listingName, programName, *address));
-  return symbols;
 }
 
 }  // namespace

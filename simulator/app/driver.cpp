@@ -11,6 +11,7 @@
 #include "common/files/input_name.h"
 #include "common/files/shown_name.h"
 #include "common/text/joined.h"
+#include "processor/checked_listing.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/program_place.h"
@@ -96,16 +97,11 @@ Listing readListing(const RunOptions& options, const LoadedProgram& program, Pla
   Listing listing{options.logName.value_or(nuvra::listingBeside(program.name)), std::nullopt};
   if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
   try {
-    const std::unique_ptr<nuvra::LineReader> file = platform.openLines(listing.name);
-    listing.symbols = nuvra::readListing(*file);
-  } catch (FatalError& failure) {
-    if (failure.subject().empty()) failure.about(nuvra::shownName(listing.name));
-    throw UsageError(failureSentence(failure));
-  } catch (const nuvra::ListingFormatError& error) {
-    throw UsageError(nuvra::joined(listing.name, ":", std::to_string(error.line()), ": ", error.text()));
+    listing.symbols = nuvra::readCheckedListing([&] { return platform.openLines(listing.name); }, listing.name,
+                                                program.name, program.memory);
+  } catch (const nuvra::ListingProblem& problem) {
+    throw UsageError(problem.text());
   }
-  if (const std::optional<int> address = nuvra::firstDifference(*listing.symbols, program.memory))
-    throw UsageError(nuvra::staleListingText(listing.name, program.name, *address));
   return listing;
 }
 

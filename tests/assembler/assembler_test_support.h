@@ -21,8 +21,8 @@
 #include "assembler/passes/source_reader.h"
 #include "assembler/passes/source_report.h"
 #include "assembler/platform/fatal_error.h"
-#include "assembler/testing/memory_platform.h"
 #include "common/failure/exit_status.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm_test {
 
@@ -86,7 +86,7 @@ inline std::string shippedTemplate() {
 // One in-memory run of the passes; the source is the file prog.nvx.
 struct InMemory {
   std::unique_ptr<nuvrasm::Assembly> assembly = std::make_unique<nuvrasm::Assembly>();
-  nuvrasm::MemoryPlatform platform;
+  nuvrasm::PlantedFailurePlatform platform;
   int status = -1;
 };
 
@@ -109,7 +109,7 @@ struct PassRun {
 inline PassRun runPass(int pass, const std::string& source) {
   using nuvrasm::PassOutcome;
   PassRun run;
-  nuvrasm::MemoryPlatform platform;
+  nuvrasm::PlantedFailurePlatform platform;
   platform.files["prog.nvx"] = source;
   run.assembly->openedName = "prog.nvx";
   auto file = platform.openInput("prog.nvx");

@@ -4,8 +4,8 @@
 
 #include "assembler/passes/program_encoding.h"
 
-#include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -16,7 +16,7 @@ using nuvrasm_test::fixture;
 using nuvrasm_test::makeAssembly;
 
 std::string writeLog(Assembly& assembly) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   encodeRows(assembly);
   writeAssemblyLog(assembly, platform);
   EXPECT_EQ(platform.console, "");
@@ -56,14 +56,15 @@ TEST(AssemblyLog, SourceWithoutRowsListsRowOneAndConstantsInDirectiveOrder) {
 
 TEST(AssemblyLog, AnExistingLogIsReplacedAndFailuresAreThrown) {
   auto assembly = demoAssembly();
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["demo.log"] = "old content\r\n";
   encodeRows(*assembly);
   writeAssemblyLog(*assembly, platform);
   EXPECT_EQ(platform.files.at("demo.log"), fixture("demo/demo.log"));
 
-  for (auto plant : {&MemoryPlatform::createFailures, &MemoryPlatform::writeFailures, &MemoryPlatform::closeFailures}) {
-    MemoryPlatform failing;
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
+    PlantedFailurePlatform failing;
     (failing.*plant)["demo.log"] = 75;
     const FatalError error = nuvrasm_test::fatalErrorOf([&] { writeAssemblyLog(*assembly, failing); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected);

@@ -70,7 +70,7 @@ TEST(Driver, HelpAndVersionAnswerAloneWithStatusZero) {
       {{"--nonsense", "--version", "--help"}, lines({"NUVRASM - Assembler for the NUVRA processor - version 1.00"})},
   };
   for (const auto& c : cases) {
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files["--help.nvx"] = "RETURN\n";  // the tail is never taken as a name
     platform.files["--version.nvx"] = "RETURN\n";
     Assembly assembly;
@@ -87,7 +87,7 @@ TEST(Driver, AfterTheEndOfOptionsASourceNameMayBeginWithDashes) {
       {{"prog", "-q"}, "prog -q.nvx"},
   };
   for (const auto& [arguments, sourceName] : cases) {
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     Assembly assembly;
     EXPECT_THROW(runAssembler(arguments, assembly, platform), FatalError) << sourceName;
     EXPECT_EQ(assembly.sourceName, sourceName);
@@ -182,7 +182,7 @@ class SourceNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(SourceNames, AreLowerCaseWithTheExtension) {
   const NameCase& c = GetParam();
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   Assembly assembly;
   try {
     runAssembler(c.arguments, assembly, platform);
@@ -218,7 +218,7 @@ TEST(Driver, OpensTheNameAsTypedOnlyWhenTheLowerCaseFileIsMissing) {
       {{"Prog.Nvx"}, {{"Prog.Nvx", "; typed\n"}}, "; typed"},
   };
   for (const Case& c : cases) {
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files = c.files;
     platform.files["nuvrasm.dat"] = nuvrasm_test::shippedTemplate();
     Assembly assembly;
@@ -231,7 +231,7 @@ TEST(Driver, OpensTheNameAsTypedOnlyWhenTheLowerCaseFileIsMissing) {
 }
 
 TEST(Driver, AMissingSourceQuotesTheLowerCaseName) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["Prog.NVX"] = "RETURN\n";  // neither prog.nvx nor Prog.nvx
   Assembly assembly;
   try {
@@ -313,7 +313,7 @@ TEST(Driver, AnEmptySourceIsReportedAfterThePassOneLine) {
 }
 
 TEST(Driver, AFailureToOpenTheSourceComesBeforeThePassOneLine) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["prog.nvx"] = "RETURN\n";
   platform.openFailures["prog.nvx"] = 75;
   Assembly assembly;

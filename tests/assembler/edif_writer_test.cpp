@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -24,7 +24,7 @@ std::unique_ptr<Assembly> encodedDemo() {
 }
 
 std::string copyTemplate(Assembly& assembly, const std::string& templateText) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["nuvrasm.dat"] = templateText;
   writeEdif(assembly, programMemory(assembly.lines), platform);
   EXPECT_EQ(platform.console, "");
@@ -84,7 +84,7 @@ TEST(EdifWriter, ALastLineWithoutLineEndIsAReadPastTheEnd) {
   const std::string templates[] = {"a\nlast", "a\nhalf\x1A line\n", ""};
   for (const std::string& text : templates) {
     auto assembly = encodedDemo();
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files["nuvrasm.dat"] = text;
     const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
     EXPECT_EQ(error.kind(), FailureKind::Unexpected) << text;
@@ -116,7 +116,7 @@ TEST(EdifWriter, UnsupportedInitMarkersAreCopiedUnchangedWithTheirNameReplaced) 
 
 TEST(EdifWriter, MissingTemplateIsReportedAsTemplateDataAndCreatesNoEdn) {
   auto assembly = encodedDemo();
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
   EXPECT_EQ(error.kind(), FailureKind::FileNotFound);
   EXPECT_EQ(error.input(), nuvra::InputKind::Data);
@@ -129,9 +129,10 @@ TEST(EdifWriter, MissingTemplateIsReportedAsTemplateDataAndCreatesNoEdn) {
 }
 
 TEST(EdifWriter, OutputFailuresAreThrownWithTheirCode) {
-  for (auto plant : {&MemoryPlatform::createFailures, &MemoryPlatform::writeFailures, &MemoryPlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     auto assembly = encodedDemo();
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files["nuvrasm.dat"] = "PROGROM\n";
     (platform.*plant)["demo.edn"] = 61;
     const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
@@ -144,7 +145,7 @@ TEST(EdifWriter, ATemplateLineBeyondTheTextBoundIsOutOfMemory) {
   auto assembly = encodedDemo();
   const std::size_t bound = 1'048'576;
   EXPECT_EQ(copyTemplate(*assembly, std::string(bound, 'x') + "\n").size(), bound + 2);
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["nuvrasm.dat"] = std::string(bound + 1, 'x') + "\n";
   const FatalError error = fatalErrorOf([&] { writeEdif(*assembly, programMemory(assembly->lines), platform); });
   EXPECT_EQ(error.kind(), FailureKind::OutOfMemory);

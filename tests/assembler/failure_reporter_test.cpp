@@ -27,7 +27,7 @@ TEST_P(FailureBlocks, ArePrintedWordForWord) {
   const BlockCase& c = GetParam();
   Assembly assembly;
   assembly.sourceName = "prog.nvx";
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   reportFailure(c.failure, assembly, platform);
   EXPECT_EQ(platform.console, c.block);
 }
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 // A fault of the program itself, no failure of the system: an exception of another kind.
-class FaultyPlatform : public MemoryPlatform {
+class FaultyPlatform : public PlantedFailurePlatform {
  public:
   std::unique_ptr<InputFile> openInput(const std::string&) override { throw std::logic_error("a planted fault"); }
 };

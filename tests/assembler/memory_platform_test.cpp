@@ -1,4 +1,4 @@
-#include "assembler/testing/memory_platform.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace nuvrasm {
 namespace {
 
-TEST(MemoryPlatform, MissingFileIsFileNotFoundAndPlantedFailuresCarryTheirCode) {
-  MemoryPlatform platform;
+TEST(PlantedFailurePlatform, MissingFileIsFileNotFoundAndPlantedFailuresCarryTheirCode) {
+  PlantedFailurePlatform platform;
   try {
     platform.openInput("nothere.nvx");
     FAIL() << "no FatalError";

@@ -49,7 +49,7 @@ nuvrasm_test::InMemory runWithSourceAt(const std::string& path, const std::strin
   return run;
 }
 
-std::vector<std::string> namesOf(const MemoryPlatform& platform) {
+std::vector<std::string> namesOf(const PlantedFailurePlatform& platform) {
   std::vector<std::string> names;
   for (const auto& [name, content] : platform.files) names.push_back(name);
   return names;

@@ -6,9 +6,9 @@
 
 #include "assembler/app/driver.h"
 #include "assembler/app/failure_reporter.h"
-#include "assembler/testing/memory_platform.h"
 #include "common/failure/exit_status.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -17,7 +17,8 @@ using nuvrasm_test::consoleThrough;
 using nuvrasm_test::fixture;
 using nuvrasm_test::unexpectedBlock;
 
-using Plant = std::map<std::string, int> MemoryPlatform::*;
+using Planted = PlantedFailurePlatform;
+using Plant = std::map<std::string, int> Planted::*;
 
 struct FailureCase {
   Plant plant;
@@ -34,28 +35,28 @@ const std::string kPass6 = "PASS 6 - Writing ROM template file 'demo.coe'.";
 const std::string kPass7 = "PASS 7 - Writing EDIF program ROM design file 'demo.edn'.";
 
 const FailureCase kCases[] = {
-    {&MemoryPlatform::createFailures, "format.nvx", 70, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&MemoryPlatform::writeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
-    {&MemoryPlatform::createFailures, "demo.log", 75, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
-    {&MemoryPlatform::writeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "format.nvx", 70, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "format.nvx", 61, kPass4, {}, {"demo.log", "demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "demo.log", 75, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.log", 61, kPass5, {"format.nvx"}, {"demo.coe", "demo.hex", "demo.edn"}},
     // A read-only directory: the first file of pass 6 cannot be created.
-    {&MemoryPlatform::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
-    {&MemoryPlatform::closeFailures, "demo.hex", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
-    {&MemoryPlatform::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
-    {&MemoryPlatform::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
-    {&MemoryPlatform::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::createFailures, "demo.coe", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::writeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.coe", 61, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::createFailures, "demo.hex", 70, kPass6, {"format.nvx", "demo.log"}, {"demo.hex", "demo.edn"}},
+    {&Planted::closeFailures, "demo.hex", 61, kPass6, {"format.nvx", "demo.log", "demo.coe"}, {"demo.edn"}},
+    {&Planted::createFailures, "demo.edn", 70, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::writeFailures, "demo.edn", 61, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
+    {&Planted::closeFailures, "demo.edn", 75, kPass7, {"format.nvx", "demo.log", "demo.coe", "demo.hex"}, {}},
 };
 
 TEST(OutputFailures, EndTheRunAfterThePassLineAndKeepTheEarlierFiles) {
   for (const FailureCase& c : kCases) {
     SCOPED_TRACE(c.file + " code " + std::to_string(c.code));
     auto assembly = std::make_unique<Assembly>();
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files["demo.nvx"] = fixture("demo/demo.nvx");
     platform.files["nuvrasm.dat"] = nuvra_test::readFile(std::string(NUVRA_SOURCE_DIR) + "/data/nuvrasm.dat");
     (platform.*c.plant)[c.file] = c.code;

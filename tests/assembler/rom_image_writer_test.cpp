@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -25,7 +25,7 @@ std::string zeros(std::size_t count) { return std::string(count, '0'); }
 
 TEST(RomImages, WorkedExampleMatchesTheGoldenFiles) {
   auto assembly = demoAssembly();
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   encodeRows(*assembly);
   writeRomImages(*assembly, programMemory(assembly->lines), platform);
   EXPECT_EQ(platform.files.at("demo.coe"), fixture("demo/demo.coe"));
@@ -36,7 +36,7 @@ TEST(RomImages, WorkedExampleMatchesTheGoldenFiles) {
 TEST(RomImages, CoeHasSixHeaderLinesAndSixteenVectorLinesOf96And95Characters) {
   auto assembly = makeAssembly({{"FF", "", "", "", "", "", ""}}, "tail.nvx");
   assembly->lines.row(1).code = "C3A0";  // an instruction at FF, as the encoding leaves it
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> lines = linesOf(platform.files.at("tail.coe"));
   ASSERT_EQ(lines.size(), 22u);
@@ -69,7 +69,7 @@ TEST(RomImages, ProgramStartingAtAddress40HasSixtyFourEmptyWordsFirst) {
     const std::string expected = a == 0x40 ? "0005" : a == 0x43 ? "8080" : "0000";
     EXPECT_EQ(memory[a], expected) << a;
   }
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> lines = linesOf(platform.files.at("demo.coe"));
   EXPECT_EQ(lines[10].substr(0, 24), "0005, 0000, 0000, 8080, ");
@@ -78,7 +78,7 @@ TEST(RomImages, ProgramStartingAtAddress40HasSixtyFourEmptyWordsFirst) {
 TEST(RomImages, ProgramWithoutInstructionsGivesZeroRecordsWithFallingChecksums) {
   auto assembly = makeAssembly({});
   assembly->lines.row(1).address = "00";
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   writeRomImages(*assembly, programMemory(assembly->lines), platform);
   const std::vector<std::string> records = linesOf(platform.files.at("demo.hex"));
   const char* checksums[] = {"F0", "E0", "D0", "C0", "B0", "A0", "90", "80",
@@ -95,7 +95,7 @@ TEST(RomImages, ProgramWithoutInstructionsGivesZeroRecordsWithFallingChecksums) 
 
 TEST(RomImages, CoeIsClosedBeforeTheLastHexRecordIsWritten) {
   auto assembly = demoAssembly();
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   encodeRows(*assembly);
   platform.closeFailures["demo.coe"] = 61;
   EXPECT_EQ(
@@ -108,16 +108,16 @@ TEST(RomImages, CoeIsClosedBeforeTheLastHexRecordIsWritten) {
 
 TEST(RomImages, CreateAndWriteFailuresAreThrownWithTheirCode) {
   const struct {
-    std::map<std::string, int> MemoryPlatform::*plant;
+    std::map<std::string, int> PlantedFailurePlatform::*plant;
     std::string file;
-  } cases[] = {{&MemoryPlatform::createFailures, "demo.coe"},
-               {&MemoryPlatform::writeFailures, "demo.coe"},
-               {&MemoryPlatform::createFailures, "demo.hex"},
-               {&MemoryPlatform::writeFailures, "demo.hex"},
-               {&MemoryPlatform::closeFailures, "demo.hex"}};
+  } cases[] = {{&PlantedFailurePlatform::createFailures, "demo.coe"},
+               {&PlantedFailurePlatform::writeFailures, "demo.coe"},
+               {&PlantedFailurePlatform::createFailures, "demo.hex"},
+               {&PlantedFailurePlatform::writeFailures, "demo.hex"},
+               {&PlantedFailurePlatform::closeFailures, "demo.hex"}};
   for (const auto& c : cases) {
     auto assembly = demoAssembly();
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     (platform.*c.plant)[c.file] = 70;
     const FatalError error =
         nuvrasm_test::fatalErrorOf([&] { writeRomImages(*assembly, programMemory(assembly->lines), platform); });
@@ -141,7 +141,7 @@ TEST(RomImages, TheMemoryImageHoldsTheWordsOfTheCoeOneALineWithALineFeed) {
   ASSERT_EQ(expected.size(), 256u * 5);
   auto assembly = demoAssembly();
   assembly->memoryImage = true;
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   encodeRows(*assembly);
   writeRomImages(*assembly, programMemory(assembly->lines), platform);
   EXPECT_EQ(platform.files.at("demo.mem"), expected);
@@ -149,16 +149,17 @@ TEST(RomImages, TheMemoryImageHoldsTheWordsOfTheCoeOneALineWithALineFeed) {
   EXPECT_EQ(platform.console, "");
 
   assembly->memoryImage = false;
-  MemoryPlatform without;
+  PlantedFailurePlatform without;
   writeRomImages(*assembly, programMemory(assembly->lines), without);
   EXPECT_FALSE(without.files.contains("demo.mem"));
 }
 
 TEST(RomImages, TheMemoryImageFollowsTheClosedHexAndFailsAsTheOthersDo) {
-  for (auto plant : {&MemoryPlatform::createFailures, &MemoryPlatform::writeFailures, &MemoryPlatform::closeFailures}) {
+  for (auto plant : {&PlantedFailurePlatform::createFailures, &PlantedFailurePlatform::writeFailures,
+                     &PlantedFailurePlatform::closeFailures}) {
     auto assembly = demoAssembly();
     assembly->memoryImage = true;
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     encodeRows(*assembly);
     (platform.*plant)["demo.mem"] = 61;
     EXPECT_EQ(

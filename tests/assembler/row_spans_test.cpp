@@ -10,8 +10,8 @@
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
-#include "assembler/testing/memory_platform.h"
 #include "tests/assembler/assembler_test_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -47,7 +47,7 @@ TEST(RowSpans, CoverEachPartWithoutTheBlanksAroundIt) {
 
 // Passes 1 to 3 over the source, and what they hold for the diagnostics.
 std::vector<HeldDiagnostic> diagnosticsOf(const std::string& source) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["prog.nvx"] = source;
   auto assembly = std::make_unique<Assembly>();
   assembly->openedName = "prog.nvx";

@@ -70,7 +70,7 @@ TEST(SourceReader, OnlyLineEndsGiveNoRow) {
 
 TEST(SourceReader, EmptySourceIsReadPastEnd) {
   for (const std::string& source : {std::string(), std::string("\x1A"), std::string("\x1A; after the end mark")}) {
-    MemoryPlatform platform;
+    PlantedFailurePlatform platform;
     platform.files["prog.nvx"] = source;
     Assembly assembly;
     auto file = platform.openInput("prog.nvx");
@@ -93,7 +93,7 @@ TEST(SourceReader, LineUpToTheBoundIsReadAndOneByteMoreIsOutOfMemory) {
   EXPECT_EQ(run.console, longest + "\n");
   EXPECT_EQ(run.assembly->lines.row(1).comment.size(), nuvra::kLineBound - 1);
 
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["prog.nvx"] = std::string("; first\n") + longest + "x";
   Assembly assembly;
   auto file = platform.openInput("prog.nvx");
@@ -121,7 +121,7 @@ class Splitting : public testing::TestWithParam<SplitCase> {};
 TEST_P(Splitting, FillsTheRowFields) {
   const SplitCase& c = GetParam();
   SourceLine row;
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   SourceReport report(platform, "prog.nvx");
   EXPECT_EQ(splitLine(c.line, row, report), PassOutcome::Clean);
   EXPECT_EQ(platform.console, "");

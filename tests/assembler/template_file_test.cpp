@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "assembler/output/edif_writer.h"
-#include "assembler/testing/memory_platform.h"
 #include "tests/assembler/back_end_support.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
@@ -72,7 +72,7 @@ TEST(ShippedTemplate, CopiedForTheWorkedExampleKeepsItsLinesAndFillsInit00) {
   auto assembly = nuvrasm_test::demoAssembly();
   const char* words[] = {"", "", "0000", "4001", "603C", "9501", "F010", "8080"};
   for (std::size_t i = 1; i <= 8; ++i) assembly->lines.row(i).code = words[i - 1];
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   platform.files["nuvrasm.dat"] = shippedTemplate();
   writeEdif(*assembly, programMemory(assembly->lines), platform);
   const std::string& edn = platform.files.at("demo.edn");

@@ -11,8 +11,8 @@
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/app/options.h"
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "debugger/app/execution_loop.h"
 #include "debugger/session/fatal_error.h"
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 #include "session_test_support.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "common/failure/exit_status.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
 #include "processor/instruction_set.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

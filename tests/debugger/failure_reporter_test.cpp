@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "debugger/testing/scripted_platform.h"
 #include "expected_dialogue.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvra {
 namespace {

@@ -1,40 +1,19 @@
-// The debugger as the page runs it: nuvradbg's start-up on the in-memory platform, then one
-// Session driven by the page's calls, none of which blocks. The keys the page sends wait in a
-// queue that the session takes them from as it takes a script's keys from a pipe: one at each
-// key wait, and in Continuous mode at the glance of the next step. Beside the keys, the page's
-// debugger view: breakpoints by address, step over and out, edits of the shown step, and where
-// the program stands in its source (the source assembled in memory for its map).
+// The debugger's entry points: one PageDebugger at a time, its answers through the exchange.
 
 #include <emscripten/emscripten.h>
 
-#include <bitset>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "assembler/in_memory/assemble_source.h"
-#include "common/failure/exit_status.h"
-#include "common/failure/fatal_error.h"
-#include "common/failure/run_reporting_failures.h"
-#include "common/text/line_bound.h"
-#include "debugger/app/driver.h"
-#include "debugger/app/failure_reporter.h"
-#include "debugger/session/key_source.h"
 #include "debugger/session/session.h"
-#include "debugger/testing/scripted_platform.h"
-#include "processor/listing_symbols.h"
-#include "processor/source_map.h"
 #include "web/bindings/exchange.h"
+#include "web/programs/page_debugger.h"
 
 namespace nuvra_web {
 namespace {
 
-using nuvra::FatalError;
-using nuvradbg::Session;
 using nuvradbg::SessionStatus;
 
 // Input slots of the calls below.
@@ -43,77 +22,6 @@ constexpr int kProgramSlot = 1;
 constexpr int kSourceSlot = 2;
 constexpr int kListingSlot = 3;
 constexpr int kValueSlot = 1;
-
-// The map of the source the .coe file was assembled from; none for a source that does not
-// assemble as it stands (the map then knows no address).
-nuvra::SourceMap sourceMapOf(const std::string& source, const std::string& name) {
-  if (source.empty()) return {};
-  try {
-    nuvrasm::AssembledSource assembled = nuvrasm::assembleSource(source, name + ".nvx");
-    return assembled.clean() ? std::move(assembled.sourceMap) : nuvra::SourceMap{};
-  } catch (const FatalError&) {
-    return {};
-  }
-}
-
-// The labels of the listing log, for the breakpoint line; none for a log that is not one.
-std::optional<nuvra::ProgramSymbols> symbolsOf(const std::string& log) {
-  if (log.empty()) return std::nullopt;
-  try {
-    nuvra::ListingReader reader;
-    for (std::size_t start = 0; start < log.size();) {
-      std::size_t end = log.find('\n', start);
-      if (end == std::string::npos) end = log.size();
-      std::string_view line(log.data() + start, end - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      reader.take(line);
-      start = end + 1;
-    }
-    return reader.finish();
-  } catch (const nuvra::ListingFormatError&) {
-    return std::nullopt;
-  }
-}
-
-std::string lineText(std::optional<std::size_t> line) { return line ? std::to_string(*line) : std::string(); }
-
-std::string_view kindName(nuvra::CallFrame::Kind kind) {
-  switch (kind) {
-    case nuvra::CallFrame::Kind::Current:
-      return "current";
-    case nuvra::CallFrame::Kind::Caller:
-      return "caller";
-    case nuvra::CallFrame::Kind::Interrupted:
-      return "interrupted";
-    case nuvra::CallFrame::Kind::Lost:
-      return "lost";
-  }
-  return "lost";
-}
-
-// The keys the page typed, in order; the hint is raised while one is waiting.
-class QueuedKeys : public nuvradbg::KeySource {
- public:
-  QueuedKeys() { useKeyHint(waiting_); }
-
-  void add(std::string key) {
-    keys_.push_back(std::move(key));
-    waiting_.store(1, std::memory_order_relaxed);
-  }
-  bool empty() const { return keys_.empty(); }
-
-  std::optional<std::string> pollKey() override {
-    if (keys_.empty()) return std::nullopt;
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    if (keys_.empty()) waiting_.store(0, std::memory_order_relaxed);
-    return key;
-  }
-
- private:
-  std::deque<std::string> keys_;
-  nuvradbg::KeyHint waiting_{0};
-};
 
 // The session's codes for the page (web/page/debugger.js).
 int codeOf(SessionStatus status) {
@@ -129,171 +37,6 @@ int codeOf(SessionStatus status) {
   }
   return 3;
 }
-
-// One run of the debugger, from its start-up to its completion lines or failure block.
-class PageDebugger {
- public:
-  PageDebugger(const std::string& name, const std::string& coe, const std::string& source, const std::string& log)
-      : arguments_{name}, sourceMap_(sourceMapOf(source, name)), symbols_(symbolsOf(log)) {
-    platform_.addFile(nuvradbg::programFileName(arguments_), coe);
-    guarded([&] {
-      start_ = nuvradbg::startDebugger(arguments_, platform_);
-      if (!start_.memory) return end(start_.exitStatus);
-      session_.emplace(*start_.memory, &keys_);
-      session_->start();
-    });
-  }
-
-  void type(std::string key) { keys_.add(std::move(key)); }
-
-  // Hands queued keys to a session that awaits one, and runs at most `maxSteps` continuous
-  // steps; whatever the keys and the run lead to, until the session waits for more.
-  void proceed(std::uint64_t maxSteps) {
-    guarded([&] {
-      for (std::uint64_t budget = maxSteps;;) {
-        if (status() == SessionStatus::AwaitingKey && !keys_.empty()) {
-          session_->key(*keys_.pollKey());
-        } else if (status() == SessionStatus::Running && budget > 0) {
-          const std::uint64_t before = session_->steps();
-          session_->run(budget);
-          budget -= std::min(budget, std::max<std::uint64_t>(session_->steps() - before, 1));
-        } else {
-          return;
-        }
-      }
-    });
-  }
-
-  void reply(const std::string& line) {
-    guarded([&] {
-      if (status() != SessionStatus::AwaitingReply) return;
-      // As a reply read from the keyboard: a line beyond the bound fails the run at the prompt.
-      if (line.size() > nuvra::kLineBound) session_->failAtPrompt(FatalError::outOfMemory());
-      session_->reply(line);
-    });
-  }
-
-  // Breakpoints at the addresses, replacing those before; also while a run goes on.
-  void setBreakpoints(const std::string& addresses) {
-    std::bitset<256> at;
-    for (const char address : addresses) at.set(static_cast<unsigned char>(address));
-    guarded([&] { session_->setBreakpoints(at, symbols_ ? &*symbols_ : nullptr); });
-  }
-
-  void move(nuvradbg::SessionMotion motion) {
-    guarded([&] { session_->move(motion); });
-  }
-
-  // `name` s0 to sF, CARRY, ZERO or INTERRUPT_ENABLED; false where the name or the value is
-  // refused, or no step awaits its key.
-  bool edit(const std::string& name, const std::string& value) {
-    bool accepted = false;
-    guarded([&] {
-      using Flag = nuvra::DebugSession::Flag;
-      if (name.size() == 2 && name[0] == 's' && nuvra::isHexDigit(name[1]))
-        accepted = session_->setRegister(nuvra::hexDigitValue(name[1]), value);
-      else if (name == "CARRY")
-        accepted = session_->setFlag(Flag::Carry, value);
-      else if (name == "ZERO")
-        accepted = session_->setFlag(Flag::Zero, value);
-      else if (name == "INTERRUPT_ENABLED")
-        accepted = session_->setFlag(Flag::InterruptEnabled, value);
-    });
-    return accepted;
-  }
-
-  // Where the program stands: the call depth, then a line per frame, innermost first:
-  // "KIND ADDRESS LINE NAME" (LINE empty where the source has none).
-  std::vector<std::string> view() const {
-    if (!session_ || ended_) return {};
-    std::vector<std::string> lines{std::to_string(session_->callDepth())};
-    for (const nuvra::CallFrame& frame : session_->callFrames(sourceMap_)) {
-      std::string line(kindName(frame.kind));
-      line += ' ';
-      line += nuvra::byteDigitsText(frame.address);
-      line += ' ' + lineText(frame.line) + ' ' + frame.name;
-      lines.push_back(std::move(line));
-    }
-    return lines;
-  }
-
-  // The source line of each address, 256 of them, "" where none.
-  std::vector<std::string> lines() const {
-    std::vector<std::string> lines;
-    for (int address = 0; address < nuvra::kProgramWords; ++address)
-      lines.push_back(lineText(sourceMap_.line(address)));
-    return lines;
-  }
-
-  SessionStatus status() const { return session_ && !ended_ ? session_->status() : SessionStatus::Ended; }
-  int exitStatus() const { return exitStatus_; }
-  double steps() const { return session_ ? static_cast<double>(session_->steps()) : 0; }
-
-  // The console and standard-error text since the last call.
-  std::vector<std::string> takeOutput() {
-    std::vector<std::string> output{platform_.console().substr(consoleTaken_),
-                                    platform_.diagnostics().substr(diagnosticsTaken_)};
-    consoleTaken_ = platform_.console().size();
-    diagnosticsTaken_ = platform_.diagnostics().size();
-    return output;
-  }
-
- private:
-  // Runs `body` as main runs the program: a failure ends the run with its block.
-  template <typename Body>
-  void guarded(Body body) {
-    if (ended_) return;
-    nuvra::runReportingFailures(
-        [&] {
-          body();
-          handOver();
-          if (session_ && session_->status() == SessionStatus::Ended) {
-            nuvradbg::writeCompletionLines(platform_);
-            end(session_->exitStatus());
-          }
-          return 0;
-        },
-        [&](FatalError failure) { return fail(failure); },
-        [&](std::string_view) {
-          FatalError failure = FatalError::unexpected(nuvra::code::kFileFailure);
-          return fail(failure);
-        });
-  }
-
-  void handOver() {
-    if (!session_) return;
-    platform_.write(session_->output());
-    session_->clearOutput();
-  }
-
-  int fail(FatalError& failure) {
-    handOver();
-    if (session_) nuvradbg::blameProgramFile(failure, start_.openedName);
-    try {
-      nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments_), platform_);
-    } catch (...) {
-    }
-    end(nuvra::exit_status::kFailure);
-    return nuvra::exit_status::kFailure;
-  }
-
-  void end(int exitStatus) {
-    ended_ = true;
-    exitStatus_ = exitStatus;
-  }
-
-  std::vector<std::string> arguments_;
-  nuvra::SourceMap sourceMap_;
-  std::optional<nuvra::ProgramSymbols> symbols_;
-  nuvradbg::ScriptedPlatform platform_;
-  nuvradbg::DebuggerStart start_;
-  QueuedKeys keys_;
-  std::optional<Session> session_;
-  bool ended_ = false;
-  int exitStatus_ = 0;
-  std::size_t consoleTaken_ = 0;
-  std::size_t diagnosticsTaken_ = 0;
-};
 
 std::unique_ptr<PageDebugger> current;
 

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "assembler/testing/memory_platform.h"
+#include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm {
 namespace {
 
 TEST(SourceReport, TheConsoleShowsLinesUntilItIsShut) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   SourceReport report(platform, "prog.nvx");
   report.writeLine("before");
   EXPECT_TRUE(report.consoleOpen());
@@ -24,7 +24,7 @@ TEST(SourceReport, TheConsoleShowsLinesUntilItIsShut) {
 }
 
 TEST(SourceReport, HeldLinesAreWrittenInLineOrderWithTheirNotes) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   SourceReport report(platform, "prog.nvx");
   report.error(7, "late");
   report.warning(2, "early");
@@ -41,7 +41,7 @@ TEST(SourceReport, HeldLinesAreWrittenInLineOrderWithTheirNotes) {
 }
 
 TEST(SourceReport, OfMoreThanFiftyErrorsTheConsolesAndFortyNineOthersAreShown) {
-  MemoryPlatform platform;
+  PlantedFailurePlatform platform;
   SourceReport report(platform, "prog.nvx");
   report.error(1000, "the console's");  // the first error the run meets
   for (std::size_t line = 1; line <= 60; ++line) report.error(line, "another");

@@ -1,31 +1,23 @@
-#include "debugger/testing/scripted_platform.h"
+#include "tests/support/debugger/scripted_platform.h"
 
 namespace nuvradbg {
 namespace {
 
-// Hands out the lines of a string: a line ends at a line feed, a carriage return before it
-// is dropped, and a last line without a line end still counts.
-class StringLineReader : public nuvra::LineReader {
+// The lines of the in-memory file, each one handed out counted.
+class CountingLineReader : public nuvra::LineReader {
  public:
-  StringLineReader(const std::string& contents, int& linesRead) : contents_(contents), linesRead_(linesRead) {}
+  CountingLineReader(std::unique_ptr<nuvra::LineReader> file, int& linesRead)
+      : file_(std::move(file)), linesRead_(linesRead) {}
 
   std::optional<std::string> readLine() override {
-    if (position_ >= contents_.size()) return std::nullopt;
-    std::size_t end = contents_.find('\n', position_);
-    const bool ended = end != std::string::npos;
-    if (!ended) end = contents_.size();
-    std::string line = contents_.substr(position_, end - position_);
-    position_ = ended ? end + 1 : end;
-    if (ended && !line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > ScriptedPlatform::kLineBound) throw FatalError::outOfMemory();
-    ++linesRead_;
+    std::optional<std::string> line = file_->readLine();
+    if (line) ++linesRead_;
     return line;
   }
 
  private:
-  const std::string& contents_;
+  std::unique_ptr<nuvra::LineReader> file_;
   int& linesRead_;
-  std::size_t position_ = 0;
 };
 
 }  // namespace
@@ -66,10 +58,9 @@ std::optional<std::string> ScriptedPlatform::readReply() {
 
 std::unique_ptr<nuvra::LineReader> ScriptedPlatform::openProgram(const std::string& name) {
   if (const auto failure = failures_.find(name); failure != failures_.end()) throw failure->second;
-  const auto file = files_.find(name);
-  if (file == files_.end()) throw FatalError::fileNotFound().about(name);
+  std::unique_ptr<nuvra::LineReader> file = MemoryFilesPlatform::openProgram(name);
   openedName_ = name;
-  return std::make_unique<StringLineReader>(file->second, linesRead_[name]);
+  return std::make_unique<CountingLineReader>(std::move(file), linesRead_[name]);
 }
 
 }  // namespace nuvradbg

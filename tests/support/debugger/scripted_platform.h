@@ -1,7 +1,7 @@
 #pragma once
-// An in-memory Platform for tests and fuzzing: files are strings, the keyboard is a script of
+// The in-memory platform with a keyboard, for tests and fuzzing: the keyboard is a script of
 // keys, port replies are a list of lines (nothing echoes them: the session ends the prompt
-// line), and the console is captured as one string.
+// line), and opening a file can be made to fail.
 //
 // Timing in Continuous mode is scripted per key: a key arrives after a number of glances
 // (pollKey calls) that found nothing; 0 means it is already waiting. A wait for a key
@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common/failure/diagnostic_line.h"
 #include "common/text/line_bound.h"
-#include "debugger/platform/platform.h"
+#include "debugger/memory/memory_files_platform.h"
 #include "debugger/session/fatal_error.h"
 
 namespace nuvradbg {
@@ -33,36 +32,25 @@ class ScriptExhausted : public std::runtime_error {
   ScriptExhausted() : std::runtime_error("scripted keyboard: glance limit reached") {}
 };
 
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public MemoryFilesPlatform {
  public:
   // Each character of `keys` is one key, already waiting.
   void typeKeys(std::string_view keys);
   void addKey(ScriptedKey key) { keys_.push_back(std::move(key)); }
   void addReply(std::string line) { replies_.push_back(std::move(line)); }
-  void addFile(const std::string& name, std::string contents) { files_[name] = std::move(contents); }
   // Opening this name throws the given failure (a name the file system rejects, no access...).
   void addFailingFile(const std::string& name, FatalError failure) { failures_.insert_or_assign(name, failure); }
   void setGlanceLimit(std::uint64_t limit) { glanceLimit_ = limit; }
 
-  const std::string& console() const { return console_; }
-  // Every standard-error line, each ended by "\n".
-  const std::string& diagnostics() const { return diagnostics_; }
   std::uint64_t glances() const { return glances_; }
   // Lines handed out by the reader of the named file, over all its openings.
   int linesRead(const std::string& name) const;
   // The name that was opened last, empty when none.
   const std::string& openedName() const { return openedName_; }
 
-  void write(std::string_view text) override { console_ += text; }
-  // As the program writes them, control bytes shown.
-  void writeDiagnostic(std::string_view line) override {
-    diagnostics_ += nuvra::shownInDiagnostic(line);
-    diagnostics_ += '\n';
-  }
   std::optional<std::string> waitKey() override;
   std::optional<std::string> pollKey() override;
   std::optional<std::string> readReply() override;
-  bool exists(const std::string& name) override { return files_.contains(name); }
   std::unique_ptr<nuvra::LineReader> openProgram(const std::string& name) override;
 
   // The longest line a reader hands out; a longer one throws OutOfMemory.
@@ -71,11 +59,8 @@ class ScriptedPlatform : public Platform {
  private:
   std::deque<ScriptedKey> keys_;
   std::deque<std::string> replies_;
-  std::map<std::string, std::string> files_;
   std::map<std::string, FatalError> failures_;
   std::map<std::string, int> linesRead_;
-  std::string console_;
-  std::string diagnostics_;
   std::string openedName_;
   std::uint64_t glances_ = 0;
   std::uint64_t glanceLimit_ = 10'000'000;

@@ -1,6 +1,7 @@
 #pragma once
-// A Platform held entirely in memory: files are strings in a map, the console is one string.
-// Used by the unit tests and the fuzz target. Failures can be planted per file name.
+// A Platform held entirely in memory: files are strings in a map, the console and standard error
+// one string each. The page runs the assembler on it; an output replaces its file's text only
+// once it is closed, as the real outputs do.
 
 #include <map>
 #include <string>
@@ -14,13 +15,6 @@ class MemoryPlatform : public Platform {
   std::map<std::string, std::string> files;  // name -> content; an output's once it is closed
   std::string console;                       // every console line, each ended by "\n"
   std::string diagnostics;                   // every standard-error line, each ended by "\n"
-
-  // Planted failures: the Unexpected code thrown when the named file is opened, created,
-  // written to or closed.
-  std::map<std::string, int> openFailures;
-  std::map<std::string, int> createFailures;
-  std::map<std::string, int> writeFailures;
-  std::map<std::string, int> closeFailures;
 
   // What programDirectory() gives: where the running program would lie.
   std::string programLocation;

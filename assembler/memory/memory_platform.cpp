@@ -1,4 +1,4 @@
-#include "assembler/testing/memory_platform.h"
+#include "assembler/memory/memory_platform.h"
 
 #include "assembler/platform/fatal_error.h"
 #include "common/failure/diagnostic_line.h"
@@ -23,20 +23,11 @@ class MemoryInputFile : public InputFile {
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryPlatform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
-  void write(std::string_view text) override {
-    failIfPlanted(platform_.writeFailures);
-    content_.append(text);
-  }
+  void write(std::string_view text) override { content_.append(text); }
   // Like the real files, the name gets the new text only once it is closed without error.
-  void close() override {
-    failIfPlanted(platform_.closeFailures);
-    platform_.files[name_] = std::move(content_);
-  }
+  void close() override { platform_.files[name_] = std::move(content_); }
 
  private:
-  void failIfPlanted(const std::map<std::string, int>& failures) const {
-    if (auto it = failures.find(name_); it != failures.end()) throw FatalError::unexpected(it->second);
-  }
   MemoryPlatform& platform_;
   std::string name_;
   std::string content_;
@@ -63,7 +54,6 @@ void MemoryPlatform::writeSourceDiagnostic(std::string_view place, DiagnosticKin
 bool MemoryPlatform::exists(const std::string& name) { return files.contains(name); }
 
 std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {
-  if (auto it = openFailures.find(name); it != openFailures.end()) throw FatalError::unexpected(it->second).about(name);
   auto it = files.find(name);
   if (it == files.end()) throw FatalError::fileNotFound().about(name);
   return std::make_unique<MemoryInputFile>(it->second);
@@ -72,7 +62,6 @@ std::unique_ptr<InputFile> MemoryPlatform::openInput(const std::string& name) {
 std::string MemoryPlatform::programDirectory() { return programLocation; }
 
 std::unique_ptr<OutputFile> MemoryPlatform::createOutput(const std::string& name) {
-  if (auto it = createFailures.find(name); it != createFailures.end()) throw FatalError::unexpected(it->second);
   return std::make_unique<MemoryOutputFile>(*this, name);
 }
 
