@@ -79,6 +79,17 @@ std::int64_t optionalInteger(const Json& arguments, const char* name, std::int64
   return integerArgument(arguments, name);
 }
 
+// An offset from an address: further than any address could be, it is refused, so that adding
+// it cannot overflow.
+constexpr std::int64_t kOffsetBound = std::int64_t{1} << 32;
+
+std::int64_t offsetArgument(const Json& arguments, const char* name) {
+  const std::int64_t offset = optionalInteger(arguments, name, 0);
+  if (offset < -kOffsetBound || offset > kOffsetBound)
+    throw RequestFailed(std::string("'") + name + "' is further from any address than the program is long");
+  return offset;
+}
+
 std::string stringArgument(const Json& arguments, const char* name) {
   const Json& value = argument(arguments, name);
   if (!value.is_string()) throw RequestFailed(std::string("'") + name + "' is not a string");
@@ -359,11 +370,13 @@ DebugAdapter::Json DebugAdapter::setBreakpoints(const Json& arguments) {
 DebugAdapter::Json DebugAdapter::setInstructionBreakpoints(const Json& arguments) {
   const Json& breakpoints = argument(arguments, "breakpoints");
   if (!breakpoints.is_array()) throw RequestFailed("'breakpoints' is not an array");
-  instructionBreakpoints_.clear();
+  std::set<int> addresses;  // taken only once every entry has been read
   Json answers = Json::array();
   for (const Json& breakpoint : breakpoints) {
     const std::optional<std::int64_t> base = readReference(stringArgument(breakpoint, "instructionReference"));
-    const std::int64_t address = base ? *base + optionalInteger(breakpoint, "offset", 0) : -1;
+    const std::int64_t offset = optionalInteger(breakpoint, "offset", 0);
+    const bool near = offset >= -kOffsetBound && offset <= kOffsetBound;
+    const std::int64_t address = base && near ? *base + offset : -1;
     Json answer{{"id", nextBreakpointId_++}, {"verified", false}};
     if (address < 0 || address >= nuvra::kProgramWords) {
       answer["message"] = "no program address: the addresses are 0x00 to 0xFF";
@@ -374,10 +387,11 @@ DebugAdapter::Json DebugAdapter::setInstructionBreakpoints(const Json& arguments
         answer["line"] = clientLine(*line);
         answer["source"] = source();
       }
-      instructionBreakpoints_.insert(static_cast<int>(address));
+      addresses.insert(static_cast<int>(address));
     }
     answers.push_back(std::move(answer));
   }
+  instructionBreakpoints_ = std::move(addresses);
   applyBreakpoints();
   return {{"breakpoints", std::move(answers)}};
 }
@@ -519,7 +533,7 @@ DebugAdapter::Json DebugAdapter::disassemble(const Json& arguments) {
   const std::int64_t count = integerArgument(arguments, "instructionCount");
   if (count < 0 || count > 65536) throw RequestFailed("'instructionCount' is not 0 to 65536");
   const std::int64_t first =
-      *base + optionalInteger(arguments, "offset", 0) + optionalInteger(arguments, "instructionOffset", 0);
+      *base + offsetArgument(arguments, "offset") + offsetArgument(arguments, "instructionOffset");
   Json list = Json::array();
   for (std::int64_t address = first; address < first + count; ++address) {
     Json entry{{"address", referenceOf(address)}};

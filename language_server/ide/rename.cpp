@@ -4,10 +4,12 @@
 #include "assembler/passes/source_text.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
+#include "language_server/ide/instruction_help.h"
 
 namespace nuvrals {
 namespace {
 
+constexpr std::string_view kInterruptWord = "INTERRUPT";
 constexpr std::string_view kNoName = "there is no label or CONSTANT name here to rename";
 
 std::string quoted(std::string_view name) {
@@ -34,6 +36,11 @@ std::string renameRefusal(const Analysis& analysis, const NameAt& name, std::str
   for (const nuvrasm::KeywordEntry& keyword : nuvrasm::kKeywords) {
     if (upper == keyword.name) return quoted(newName) + " is the keyword " + std::string(keyword.name);
   }
+  // The words that stand as operands: "JUMP NZ" with a label NZ reads as a jump missing its target.
+  for (const ConditionHelp& condition : kConditionHelp) {
+    if (upper == condition.name) return quoted(newName) + " is the condition " + std::string(condition.name);
+  }
+  if (upper == kInterruptWord) return quoted(newName) + " is the keyword " + std::string(kInterruptWord);
   if (newName != name.name) {
     if (const std::optional<NameKind> kind = kindOfName(analysis, newName)) {
       return quoted(newName) + " is already the name of a " + (*kind == NameKind::Label ? "label" : "CONSTANT");

@@ -77,6 +77,21 @@ bool offersUtf8(const json& params) {
   return false;
 }
 
+// A line or character: the protocol's positions are whole numbers from 0 up, and one below 0
+// must not wrap round to the end of the line.
+std::size_t positionPart(const json& position, const char* name) {
+  const json& value = position.at(name);
+  if (!value.is_number_unsigned()) {
+    throw RpcFailure(rpc_error::kInvalidParams,
+                     std::string("the position's ") + name + " is not a whole number from 0 up");
+  }
+  return value.get<std::size_t>();
+}
+
+TextPoint pointJson(const json& position) {
+  return {positionPart(position, "line"), positionPart(position, "character")};
+}
+
 std::vector<DocumentChange> changesOf(const json& contentChanges) {
   std::vector<DocumentChange> changes;
   for (const json& entry : contentChanges) {
@@ -84,10 +99,8 @@ std::vector<DocumentChange> changesOf(const json& contentChanges) {
     change.text = entry.at("text").get<std::string>();
     if (const auto range = entry.find("range"); range != entry.end()) {
       change.whole = false;
-      change.start = {range->at("start").at("line").get<std::size_t>(),
-                      range->at("start").at("character").get<std::size_t>()};
-      change.end = {range->at("end").at("line").get<std::size_t>(),
-                    range->at("end").at("character").get<std::size_t>()};
+      change.start = pointJson(range->at("start"));
+      change.end = pointJson(range->at("end"));
     }
     changes.push_back(std::move(change));
   }
@@ -133,6 +146,8 @@ void LanguageServer::dispatch(const RpcMessage& message) {
         notice(message.method, message.params);
       } catch (const json::exception& error) {
         log_(message.method + ": parameters of the wrong form: " + error.what());
+      } catch (const RpcFailure& failure) {
+        log_(message.method + ": " + failure.what());
       }
       return;
     case RpcMessage::Kind::Request:
@@ -255,8 +270,7 @@ json LanguageServer::locationJson(const std::string& uri, const Analysis& analys
 }
 
 TextPoint LanguageServer::pointOf(const Analysis& analysis, const json& position) const {
-  const TextPoint client{position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()};
-  return documents_.bytePoint(analysis.lines(), client);
+  return documents_.bytePoint(analysis.lines(), pointJson(position));
 }
 
 json LanguageServer::hover(const json& params) const {

@@ -75,13 +75,14 @@ MessageReader::LineRead MessageReader::headerLine(std::string& line) {
 
 bool MessageReader::readBody(std::size_t length, std::string& body) {
   const std::size_t buffered = std::min(length, buffer_.size() - next_);
-  body.reserve(length);
   body.assign(buffer_, next_, buffered);
   next_ += buffered;
   while (body.size() < length) {
+    // Room grows with the bytes that came, not with the length a header claims: a client that
+    // announces half a gigabyte and sends a byte costs no half a gigabyte.
     const std::size_t had = body.size();
-    const std::size_t want = length - had;
-    body.resize(length);
+    const std::size_t want = std::min(length - had, std::max(kBlock, had));
+    body.resize(had + want);
     const std::size_t got = std::min(source_.read(body.data() + had, want), want);
     body.resize(had + got);
     if (got == 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ TEST_F(DebugAdapterTest, ArgumentsOfTheWrongTypeAreRefusedAndNothingChanges) {
       {"setInstructionBreakpoints", {{"breakpoints", 7}}},
       {"disassemble", {{"memoryReference", "zz"}, {"instructionCount", 1}}},
       {"disassemble", {{"memoryReference", "0x00"}, {"instructionCount", -1}}},
+      {"disassemble",
+       {{"memoryReference", "0x00"}, {"instructionCount", 1}, {"offset", INT64_MAX}, {"instructionOffset", INT64_MAX}}},
       {"evaluate", {{"expression", "in 1=02"}}},
       {"evaluate", {{"expression", "in 01=2,03"}}},
       {"evaluate", {{"expression", "nosuchlabel"}}},
@@ -121,14 +124,17 @@ TEST_F(DebugAdapterTest, ArgumentsOfTheWrongTypeAreRefusedAndNothingChanges) {
 
 TEST_F(DebugAdapterTest, InstructionReferencesWithAnOffset) {
   launchStopped(true);
-  const Json answer = adapter.request(
-      "setInstructionBreakpoints", {{"breakpoints", Json::array({{{"instructionReference", "0x03"}, {"offset", 1}},
-                                                                 {{"instructionReference", "0xFF"}, {"offset", 1}}})}});
+  const Json answer =
+      adapter.request("setInstructionBreakpoints",
+                      {{"breakpoints", Json::array({{{"instructionReference", "0x03"}, {"offset", 1}},
+                                                    {{"instructionReference", "0xFF"}, {"offset", 1}},
+                                                    {{"instructionReference", "0x01"}, {"offset", INT64_MAX}}})}});
   const Json& breakpoints = answer["body"]["breakpoints"];
   EXPECT_EQ(breakpoints[0]["verified"], true);
   EXPECT_EQ(breakpoints[0]["instructionReference"], "0x04");
   EXPECT_EQ(breakpoints[0]["line"], 6);  // the RETURN after twice's SL0 at 03
   EXPECT_EQ(breakpoints[1]["verified"], false);
+  EXPECT_EQ(breakpoints[2]["verified"], false);
   adapter.request("continue", {{"threadId", 1}});
   const std::vector<Json> messages = adapter.written();
   EXPECT_EQ(messages.back()["event"], "stopped");
@@ -140,6 +146,22 @@ TEST_F(DebugAdapterTest, InstructionReferencesWithAnOffset) {
   EXPECT_EQ(listing[0]["address"], "0xFE");
   EXPECT_EQ(listing[2]["address"], "0x100");
   EXPECT_EQ(listing[2]["presentationHint"], "invalid");
+}
+
+TEST_F(DebugAdapterTest, ARefusedSetOfInstructionBreakpointsKeepsTheOnesThereWere) {
+  launchStopped(true);
+  const Json set = Json::array({{{"instructionReference", "0x03"}}});
+  ASSERT_EQ(adapter.request("setInstructionBreakpoints", {{"breakpoints", set}})["success"], true);
+  const Json bad = Json::array({{{"instructionReference", "0x04"}}, {{"instructionReference", 7}}});
+  ASSERT_EQ(adapter.request("setInstructionBreakpoints", {{"breakpoints", bad}})["success"], false);
+  // Source breakpoints set afresh put every breakpoint back into the session.
+  adapter.request("setBreakpoints", {{"source", {{"path", program()}}}, {"breakpoints", Json::array()}});
+  adapter.request("continue", {{"threadId", 1}});
+  const std::vector<Json> messages = adapter.written();
+  EXPECT_EQ(messages.back()["event"], "stopped");
+  EXPECT_EQ(messages.back()["body"]["reason"], "instruction breakpoint");
+  const Json frames = adapter.request("stackTrace", {{"threadId", 1}})["body"]["stackFrames"];
+  EXPECT_EQ(frames[0]["instructionPointerReference"], "0x03");
 }
 
 }  // namespace

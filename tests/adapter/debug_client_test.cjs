@@ -205,13 +205,17 @@ test("port lines, values given while paused, and the INPUT that finds no value",
     assert.deepEqual(lines.at(-1), ["stderr", "no value left for port 10\n"]);
   }));
 
-test("pause of an endless run", () =>
+test("pause of an endless run, and a breakpoint set while it runs", () =>
   withClient(async (client) => {
     await stoppedAtEntry(client, { program: nested, line: 9 });
     await client.continueRequest({ threadId: 1 });
     await new Promise((resolve) => setTimeout(resolve, 200));
     await step(client, client.pauseRequest({ threadId: 1 }), "pause", 12); // done: JUMP done
     assert.equal((await variables(client, "Registers")).values.s0, "1E");
+    await client.continueRequest({ threadId: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    await step(client, client.setBreakpointsRequest({ source: { path: nested }, breakpoints: [{ line: 12 }] }),
+      "breakpoint", 12);
   }));
 
 test("warnings stop where asked, and the stack trace says where return addresses were lost", () => {

@@ -25,6 +25,18 @@ TEST(Documents, TakeWholeAndRangedChangesInOrder) {
   EXPECT_EQ(documents.find("u"), nullptr);
 }
 
+TEST(Documents, EachChangeMeetsTheTextThePreviousOneLeftWhateverItsLineEnds) {
+  Documents documents;
+  documents.open("u", 1, "a\rb\rc\r");
+  // A line feed put after the first CR (at the start of the line it ends) makes one line end of
+  // the two; the next range counts lines so.
+  const Document* document = documents.change("u", 2, {ranged({1, 0}, {1, 0}, "\n"), ranged({1, 0}, {2, 1}, "X")});
+  EXPECT_EQ(document->analysis->text(), "a\r\nX\r");
+  // The second change overlaps what the first inserted.
+  document = documents.change("u", 3, {ranged({1, 0}, {1, 1}, "YZ"), ranged({1, 1}, {1, 2}, "")});
+  EXPECT_EQ(document->analysis->text(), "a\r\nY\r");
+}
+
 TEST(Documents, CountInBytesWhereTheClientAskedForUtf8) {
   Documents documents(PositionEncoding::Utf8);
   documents.open("u", 1, "; é😀 x\n");

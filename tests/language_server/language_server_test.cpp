@@ -177,6 +177,25 @@ TEST(LanguageServer, AnswersWhatItCannotTakeAndGoesOn) {
   EXPECT_EQ(client.at("textDocument/references", 40, 0)["result"], json::array());
 }
 
+TEST(LanguageServer, RefusesPositionsBelowZeroOrNotWhole) {
+  Client client;
+  client.initialize();
+  client.open("a: LOAD s0, 01\n  JUMP a\n");
+  for (const json& position : {json{{"line", -1}, {"character", 0}}, json{{"line", 1}, {"character", -3}},
+                               json{{"line", 1}, {"character", 7.5}}}) {
+    const json answer = client.request("textDocument/definition",
+                                       {{"textDocument", {{"uri", "file:///t.nvx"}}}, {"position", position}});
+    EXPECT_EQ(errorCode(answer), -32602) << position;
+  }
+  // A change at such a place is dropped whole: it must not wrap round and replace the line.
+  const json below = {{"start", {{"line", 0}, {"character", -1}}}, {"end", {{"line", 0}, {"character", 0}}}};
+  EXPECT_TRUE(client
+                  .notify("textDocument/didChange", {{"textDocument", {{"uri", "file:///t.nvx"}, {"version", 2}}},
+                                                     {"contentChanges", {{{"range", below}, {"text", "x"}}}}})
+                  .empty());
+  EXPECT_EQ(client.at("textDocument/definition", 1, 7)["result"]["range"], range(0, 0, 1));
+}
+
 TEST(LanguageServer, PublishesDiagnosticsOnEveryChangeInTheClientsUnits) {
   Client client;
   client.initialize();

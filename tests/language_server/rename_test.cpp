@@ -49,6 +49,9 @@ TEST(Rename, RefusesANameThatCannotStandForTheLabel) {
       {"Returni", "keyword RETURNI"},
       {"sA", "register sA"},
       {"S7", "register s7"},
+      {"nz", "condition NZ"},
+      {"C", "condition C"},
+      {"Interrupt", "keyword INTERRUPT"},
       {"limit", "already the name of a CONSTANT"},
   };
   for (const Case& c : cases) {

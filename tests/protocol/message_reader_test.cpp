@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,28 @@ TEST(MessageReader, EndsWhereTheInputEndsWithinAMessage) {
     ASSERT_EQ(messages.size(), 1u) << input;
     EXPECT_EQ(messages[0].kind, Kind::End);
   }
+}
+
+// A source that notes the most room it was handed for one read: a reader that makes room for a
+// whole announced body before its bytes come hands the source that room.
+class RoomNotingSource : public ByteSource {
+ public:
+  explicit RoomNotingSource(std::string bytes) : inner_(std::move(bytes), 4096) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    largestRoom = std::max(largestRoom, size);
+    return inner_.read(buffer, size);
+  }
+  std::size_t largestRoom = 0;
+
+ private:
+  StringSource inner_;
+};
+
+TEST(MessageReader, MakesRoomForTheBytesThatComeNotForTheLengthAnnounced) {
+  RoomNotingSource source("Content-Length: 400000000\r\n\r\n{\"a\":");
+  MessageReader reader(source);
+  EXPECT_EQ(reader.next().kind, Kind::End);
+  EXPECT_LT(source.largestRoom, std::size_t{1} << 20);
 }
 
 TEST(MessageReader, ReadsALargeBody) {
