@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/platform/fatal_error.h"
+#include "common/failure/exit_status.h"
+#include "common/text/hex_digits.h"
 #include "processor/instruction_set.h"
 #include "tests/support/assembler/planted_failure_platform.h"
 
@@ -40,13 +41,6 @@ bool hasFailureBlock(const std::string& console) {
   for (std::string_view start : {"\nERROR - ", "\nEXECUTE FAILURE - ", "\nerr number = ", "\nFILE ERROR - "})
     if (console.find(start) != std::string::npos) return true;
   return false;
-}
-
-bool isHexDigit(char c) { return std::string_view("0123456789ABCDEF").find(c) != std::string_view::npos; }
-
-int byteValue(std::string_view two) {
-  auto digit = [](char c) { return static_cast<int>(std::string_view("0123456789ABCDEF").find(c)); };
-  return 16 * digit(two[0]) + digit(two[1]);
 }
 
 // The lines of a file whose every line ends in CR LF; false when it does not.
@@ -69,15 +63,15 @@ bool romImagesAgree(const std::string& coe, const std::string& hex) {
     const std::string_view record = hexLines[n];
     if (vector.size() != (n == 15 ? 95u : 96u) || record.size() != 75) return false;
     for (char c : record.substr(1))
-      if (!isHexDigit(c)) return false;
+      if (!nuvra::isHexDigit(c)) return false;
     if (record.substr(0, 9) != ":1000" + std::string(1, "0123456789ABCDEF"[n]) + "000") return false;
     int sum = 0;
-    for (std::size_t b = 0; b < 37; ++b) sum += byteValue(record.substr(1 + 2 * b, 2));
+    for (std::size_t b = 0; b < 37; ++b) sum += nuvra::twoDigitValue(record.substr(1 + 2 * b, 2));
     if (sum % 256 != 0) return false;
     for (std::size_t w = 0; w < 16; ++w) {
       const std::string_view word = vector.substr(6 * w, 4);
       for (char c : word)
-        if (!isHexDigit(c)) return false;
+        if (!nuvra::isHexDigit(c)) return false;
       const std::string_view bytes = record.substr(9 + 4 * w, 4);
       if (bytes.substr(0, 2) != word.substr(2, 2) || bytes.substr(2, 2) != word.substr(0, 2)) return false;
     }
@@ -97,8 +91,8 @@ bool logAgrees(const std::string& log, const std::string& formatted, const std::
     const std::string_view address = line.substr(1, 2), word = line.substr(5, 4);
     if (line[0] != ' ' || line.substr(3, 2) != "  " || line.substr(9, 3) != "   ") return false;
     if (word == "    ") continue;
-    if (!isHexDigit(address[0]) || !isHexDigit(address[1])) return false;
-    const int value = byteValue(address);
+    if (!nuvra::isHexDigit(address[0]) || !nuvra::isHexDigit(address[1])) return false;
+    const int value = nuvra::twoDigitValue(address);
     if (coeLines[6 + static_cast<std::size_t>(value / 16)].substr(6 * static_cast<std::size_t>(value % 16), 4) != word)
       return false;
   }
@@ -166,7 +160,7 @@ void checkRun(int status, bool fatal, const nuvrasm::PlantedFailurePlatform& pla
                            "PASS 1 - Reading NVX file with basic format checking\n\n"))
     broken("the console starts with the banner and the pass 1 line", console);
   const bool complete = console.ends_with("\nNUVRASM complete.\n\n");
-  if (status == nuvrasm::exit_status::kSuccess) {
+  if (status == nuvra::exit_status::kSuccess) {
     if (!complete) broken("a complete run ends with the completion lines", console);
     for (const auto& name : kOutputs)
       if (!platform.files.contains(name)) broken("a complete run writes all five files", console);
@@ -179,7 +173,7 @@ void checkRun(int status, bool fatal, const nuvrasm::PlantedFailurePlatform& pla
                                2;
     if (std::string mismatch; !debuggerReadsTheWords(platform.files.at("prog.log"), formattedRows, mismatch))
       broken(("the debugger reads each word as the instruction it was made from; " + mismatch).c_str(), console);
-  } else if (status == nuvrasm::exit_status::kFailure) {
+  } else if (status == nuvra::exit_status::kFailure) {
     if (complete) broken("a failed run prints no completion line", console);
     if (!hasFailureBlock(console)) broken("a failed run prints an error or failure block", console);
     if (!fatal && platform.files.size() != 2 - (platform.files.contains("nuvrasm.dat") ? 0 : 1))
@@ -204,7 +198,7 @@ Run assemble(const std::string& name, nuvrasm::PlantedFailurePlatform& platform)
   } catch (const nuvrasm::FatalError& failure) {
     checkFailure(failure, platform);
     nuvrasm::reportFailure(failure, *assembly, platform);
-    run.status = nuvrasm::exit_status::kFailure;
+    run.status = nuvra::exit_status::kFailure;
     run.fatal = true;
   }
   return run;
@@ -236,7 +230,7 @@ void checkFormattedSourceAssemblesAlike(const nuvrasm::PlantedFailurePlatform& f
   again.files["again.nvx"] = first.files.at("format.nvx");
   again.files["nuvrasm.dat"] = first.files.at("nuvrasm.dat");
   const Run run = assemble("again", again);
-  if (run.status != nuvrasm::exit_status::kSuccess) broken("format.nvx assembles", again.console);
+  if (run.status != nuvra::exit_status::kSuccess) broken("format.nvx assembles", again.console);
   if (vectorLines(again.files.at("again.coe")) != vectorLines(first.files.at("prog.coe")))
     broken("format.nvx assembles to the same ROM words", again.console);
 }
@@ -253,6 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Run run = assemble("prog", platform);
   checkRun(run.status, run.fatal, platform);
-  if (run.status == nuvrasm::exit_status::kSuccess) checkFormattedSourceAssemblesAlike(platform);
+  if (run.status == nuvra::exit_status::kSuccess) checkFormattedSourceAssemblesAlike(platform);
   return 0;
 }

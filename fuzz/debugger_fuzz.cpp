@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/posix/key_decoder.h"
-#include "debugger/session/exit_status.h"
 #include "debugger/session/session.h"
 #include "processor/digit_lookup.h"
 #include "processor/program_loader.h"
@@ -126,10 +126,10 @@ void checkRun(int status, const std::string& console) {
   if (!console.starts_with("NUVRADBG - Debugger for the NUVRA processor - version 1.00\n\n"))
     broken("the console starts with the banner", console);
   const std::size_t completions = count(console, "NUVRADBG complete.");
-  if (status == nuvradbg::exit_status::kSuccess) {
+  if (status == nuvra::exit_status::kSuccess) {
     if (!console.ends_with("\n\nNUVRADBG complete.\n\n") || completions != 1)
       broken("a complete run ends with the completion lines, once", console);
-  } else if (status == nuvradbg::exit_status::kFailure) {
+  } else if (status == nuvra::exit_status::kFailure) {
     if (completions != 0) broken("a failed run prints no completion line", console);
     if (!console.ends_with("email: nuvra-support@example.org\n") &&
         !console.ends_with("email: nuvra-support@example.org\n\n"))
@@ -147,7 +147,7 @@ bool debug(nuvradbg::ScriptedPlatform& platform, int& status) {
     } catch (const nuvra::FatalError& failure) {
       // As main does: the block, then the failure status.
       nuvradbg::reportFailure(failure, nuvradbg::programFileName(kArguments), platform);
-      status = nuvradbg::exit_status::kFailure;
+      status = nuvra::exit_status::kFailure;
     }
   } catch (const nuvradbg::ScriptExhausted&) {
     return false;  // continuous execution outlasted the glance budget: a bound of this harness
@@ -169,7 +169,7 @@ bool sameMachine(const nuvra::MachineState& continuous, const nuvra::MachineStat
     same = same && continuous.callStack.slot(i) == single.callStack.slot(i);
   if (!advanced) return same && continuous.currentAddress == single.currentAddress;
   return same && single.nextAddress < nuvra::kProgramWords &&
-         continuous.currentAddress == nuvra::lookup::addressText(single.nextAddress);
+         continuous.currentAddress == nuvra::lookup::byteText(single.nextAddress);
 }
 
 // Continuous execution is the same machine as single steps. A session in Continuous mode without

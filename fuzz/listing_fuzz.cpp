@@ -20,16 +20,16 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "common/text/hex_digits.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
 #include "memory_simulator_platform.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/program_place.h"
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 #include "tests/support/debugger/scripted_platform.h"
 
 namespace {
@@ -119,12 +119,12 @@ void checkDebugger(std::string_view log, const Words& words, const std::string& 
     status = nuvradbg::runDebugger(arguments, platform);
   } catch (const nuvra::FatalError& failure) {
     nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments), platform);
-    status = nuvradbg::exit_status::kFailure;
+    status = nuvra::exit_status::kFailure;
   }
   if (!refusal.empty()) {
     if (status != kUsageStatus || !platform.console().empty() || platform.diagnostics() != "nuvradbg: " + refusal)
       broken("nuvradbg refuses the log with the reader's line, before the banner", platform.diagnostics());
-  } else if (status != nuvradbg::exit_status::kSuccess || !platform.diagnostics().empty()) {
+  } else if (status != nuvra::exit_status::kSuccess || !platform.diagnostics().empty()) {
     broken("nuvradbg runs with a log it reads",
            "status " + std::to_string(status) + "\n" + platform.console() + platform.diagnostics());
   }

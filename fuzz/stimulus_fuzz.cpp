@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "memory_simulator_platform.h"
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 namespace {
 

@@ -7,19 +7,13 @@
 #include "processor/decoded_word.h"
 #include "processor/digit_lookup.h"
 #include "processor/machine_state.h"
+#include "processor/store_result.h"
 
 namespace nuvra::data {
 
 // LOAD copies the operand's text as it stands: no number is formed.
 inline int load(const DecodedWord& decoded, MachineState& state, ByteText operand, int following) {
   state.registers[decoded.x] = operand;
-  return following;
-}
-
-inline int storeResult(const DecodedWord& decoded, MachineState& state, int result, bool carry, int following) {
-  state.registers[decoded.x] = lookup::byteText(result);
-  state.carry = lookup::flagText(carry);
-  state.zero = lookup::flagText(result == 0);
   return following;
 }
 

@@ -15,9 +15,6 @@
 namespace nuvra {
 namespace lookup {
 
-// True for the sixteen characters of the digit table.
-constexpr bool isDigit(char c) { return nuvra::isHexDigit(c); }
-
 // The value of every pair of characters, indexed by the pair's two bytes as one 16-bit number.
 // (The builtin that std::bit_cast is made of, where the library lacks it, as emscripten's does.)
 constexpr std::uint16_t pairIndex(ByteText text) {
@@ -41,9 +38,8 @@ inline constexpr auto kPairValues = makePairValues();
 // 16 times the value of the first character plus the value of the second (digitValue).
 inline int byteValue(ByteText text) { return kPairValues[pairIndex(text)]; }
 
-// The two upper-case digits of n, 0 to 255.
+// The two upper-case digits of n, 0 to 255 (a value, an address).
 inline ByteText byteText(int n) { return nuvra::kByteDigits[static_cast<std::size_t>(n & 0xFF)]; }
-inline ByteText addressText(int index) { return nuvra::kByteDigits[static_cast<std::size_t>(index)]; }
 
 inline char flagText(bool set) { return set ? '1' : '0'; }
 

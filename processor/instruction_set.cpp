@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text/hex_digits.h"
 #include "processor/digit_lookup.h"
 
 namespace nuvra {
@@ -116,7 +117,7 @@ bool usesOperand(Form form) { return form == Form::Address || form == Form::Regi
 
 // The register number of the character at `index`; false when it is missing or no digit.
 bool registerNumber(std::string_view word, std::size_t index, std::uint8_t& number) {
-  if (index >= word.size() || !lookup::isDigit(word[index])) return false;
+  if (index >= word.size() || !nuvra::isHexDigit(word[index])) return false;
   number = static_cast<std::uint8_t>(digitValue(word[index]));
   return true;
 }
@@ -207,7 +208,7 @@ void throwRegisterOutOfLimits(const MachineState& state) {
   std::string sentence = "the word " + std::string(word) + " at address " + address;
   const Row* row = claimingRow(word);
   std::size_t digit = 1;
-  if (row != nullptr && usesX(row->form) && digit < word.size() && lookup::isDigit(word[digit])) digit = 2;
+  if (row != nullptr && usesX(row->form) && digit < word.size() && nuvra::isHexDigit(word[digit])) digit = 2;
   if (digit < word.size())
     sentence += " has the register digit " + std::string(1, word[digit]) + ", which is not 0 to F";
   else

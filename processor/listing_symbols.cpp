@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text/hex_digits.h"
+#include "common/text/label_characters.h"
 
 namespace nuvra {
 namespace {
@@ -30,14 +31,6 @@ bool isHexText(std::string_view text) {
   for (char c : text)
     if (!nuvra::isHexDigit(c)) return false;
   return true;
-}
-
-bool isLabelCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-int addressValue(std::string_view digits) {
-  return 16 * nuvra::hexDigitValue(digits[0]) + nuvra::hexDigitValue(digits[1]);
 }
 
 // The label of a formatted row: label characters right-aligned in the label field, then ": ".
@@ -116,7 +109,7 @@ void ListingReader::takeListingLine(std::string_view line) {
 
   const std::string_view text = line.substr(kTextColumn);
   const std::string_view label = labelOfRow(text);
-  const std::optional<int> place = hasAddress ? std::optional<int>(addressValue(address)) : std::nullopt;
+  const std::optional<int> place = hasAddress ? std::optional<int>(nuvra::twoDigitValue(address)) : std::nullopt;
   if (!label.empty()) {
     // The encoder resolves a label to the last row that carries it.
     symbols_.places_.insert_or_assign(std::string(label), place);

@@ -51,7 +51,7 @@ StepWarnings Processor::advance() {
     index = 0;
     warnings.counterRolledOver = true;
   }
-  state_.currentAddress = lookup::addressText(index);
+  state_.currentAddress = lookup::byteText(index);
   warnings.stackRolledOver = state_.callStack.rolledOver();
   warnings.stackRolledUnder = state_.callStack.rolledUnder();
   state_.callStack.clearMarks();

@@ -186,15 +186,15 @@ inline PlainRun Processor::runPlain(std::uint64_t budget, const StopHint* hint) 
     s.nextAddress = static_cast<int>(pc);
     if (breaks_[pc]) {
       // The step at `last` leads to a break: it stays pending.
-      s.currentAddress = lookup::addressText(static_cast<int>(last));
+      s.currentAddress = lookup::byteText(static_cast<int>(last));
       return {ended, PlainRun::Stop::Break, static_cast<int>(last)};
     }
-    s.currentAddress = lookup::addressText(static_cast<int>(pc));
+    s.currentAddress = lookup::byteText(static_cast<int>(pc));
     return {ended, PlainRun::Stop::General, static_cast<int>(last)};
   }
   // The step at pc was carried out, and its end is the caller's.
   s.instruction = s.textWord = memory_[pc];
-  s.currentAddress = lookup::addressText(static_cast<int>(pc));
+  s.currentAddress = lookup::byteText(static_cast<int>(pc));
   s.nextAddress = next;
   PlainRun::Stop stop = PlainRun::Stop::Budget;
   if (attention & kStepEnd)

@@ -12,11 +12,9 @@ std::string quoted(std::string_view name) { return nuvra::joined("'", name, "'")
 }  // namespace
 
 std::optional<int> addressOfDigits(std::string_view text) {
-  if (text.size() != 2) return std::nullopt;
-  const int high = nuvra::hexDigitPosition(nuvra::upperCase(text[0]));
-  const int low = nuvra::hexDigitPosition(nuvra::upperCase(text[1]));
-  if (high < 0 || low < 0) return std::nullopt;
-  return 16 * high + low;
+  const int value = nuvra::twoDigitValue(nuvra::upperCased(text));
+  if (value < 0) return std::nullopt;
+  return value;
 }
 
 ResolvedPlace resolvePlace(std::string_view text, const ProgramSymbols* symbols, std::string_view listingName) {

@@ -6,18 +6,12 @@
 #include "processor/decoded_word.h"
 #include "processor/digit_lookup.h"
 #include "processor/machine_state.h"
+#include "processor/store_result.h"
 
 namespace nuvra::shift {
 
 // What enters at the vacated end, given the old value v and the old CARRY c.
 enum class Entry : std::uint8_t { Zero, One, Copy, Carry, Rotate };
-
-inline int storeResult(const DecodedWord& decoded, MachineState& state, int result, int carryOut, int following) {
-  state.registers[decoded.x] = lookup::byteText(result);
-  state.carry = lookup::flagText(carryOut != 0);
-  state.zero = lookup::flagText(result == 0);
-  return following;
-}
 
 // Right: bit 0 goes to CARRY; bit 7 receives 0, 1, the old bit 7, the old CARRY or bit 0.
 inline int right(const DecodedWord& decoded, MachineState& state, Entry entry, int following) {
@@ -40,7 +34,7 @@ inline int right(const DecodedWord& decoded, MachineState& state, Entry entry, i
       top = v & 1;
       break;
   }
-  return storeResult(decoded, state, (v >> 1) | (top << 7), v & 1, following);
+  return storeResult(decoded, state, (v >> 1) | (top << 7), (v & 1) != 0, following);
 }
 
 // Left: bit 7 goes to CARRY; bit 0 receives 0, 1, the old bit 0, the old CARRY or bit 7.
@@ -64,7 +58,7 @@ inline int left(const DecodedWord& decoded, MachineState& state, Entry entry, in
       bottom = v >> 7;
       break;
   }
-  return storeResult(decoded, state, ((v << 1) & 0xFF) | bottom, v >> 7, following);
+  return storeResult(decoded, state, ((v << 1) & 0xFF) | bottom, (v >> 7) != 0, following);
 }
 
 }  // namespace nuvra::shift

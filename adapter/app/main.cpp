@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adapter/app/adapter_driver.h"
+#include "adapter/app/driver.h"
 #include "common/failure/diagnostic_line.h"
 
 int main(int argc, char** argv) {

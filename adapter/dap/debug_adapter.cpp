@@ -38,12 +38,11 @@ std::string reference(int address) { return "0x" + std::string(nuvra::byteDigits
 
 std::string referenceOf(std::int64_t address) {
   if (address >= 0 && address < nuvra::kProgramWords) return reference(static_cast<int>(address));
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string digits;
   std::uint64_t magnitude =
       address < 0 ? static_cast<std::uint64_t>(-(address + 1)) + 1 : static_cast<std::uint64_t>(address);
   do {
-    digits.insert(digits.begin(), kDigits[magnitude % 16]);
+    digits.insert(digits.begin(), nuvra::kHexDigits[magnitude % 16]);
     magnitude /= 16;
   } while (magnitude != 0);
   return (address < 0 ? "-0x" : "0x") + digits;

@@ -12,12 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "processor/machine_state.h"
 #include "processor/program_loader.h"
 #include "processor/source_map.h"
 
 namespace nuvradap {
 
-using ByteText = nuvra::ByteDigits;
+using nuvra::ByteText;
 
 struct LaunchedProgram {
   std::filesystem::path path;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "assembler/app/exit_status.h"
 #include "assembler/output/assembly_log_writer.h"
 #include "assembler/output/edif_writer.h"
 #include "assembler/output/formatted_source_writer.h"
@@ -11,6 +10,8 @@
 #include "assembler/passes/error_block.h"
 #include "assembler/passes/operand_resolver.h"
 #include "assembler/passes/source_reader.h"
+#include "assembler/platform/program_name.h"
+#include "common/failure/exit_status.h"
 #include "common/files/input_name.h"
 #include "common/text/command_options.h"
 #include "common/text/joined.h"
@@ -52,8 +53,6 @@ constexpr std::string_view kHelp =
     "\n"
     "Options come before FILE; a FILE that begins with '-' follows '--'.\n"
     "The language, the files and the messages: man nuvrasm";
-
-constexpr std::string_view kProgramName = "nuvrasm";
 
 enum class Option { Quiet, MemoryImage };
 constexpr nuvra::OptionSpec kOptions[] = {
@@ -146,12 +145,12 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
   const nuvra::CommandOptions options = nuvra::readCommandOptions(arguments, kOptions);
   if (options.answer != nuvra::CommandOptions::Answer::None) {
     writeTextLines(platform, options.answer == nuvra::CommandOptions::Answer::Help ? kHelp : kBanner);
-    return exit_status::kSuccess;
+    return nuvra::exit_status::kSuccess;
   }
   if (options.refused) {
     for (const std::string& line : nuvra::refusedOptionLines(kProgramName, *options.refused))
       platform.writeDiagnostic(line);
-    return exit_status::kUsage;
+    return nuvra::exit_status::kUsage;
   }
   for (const nuvra::GivenOption& given : options.given) {
     if (optionOf(given) == Option::Quiet) platform.silenceConsole();
@@ -165,7 +164,7 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
     // The console may be silenced: what is missing is said where a quiet run shows it.
     if (!options.given.empty())
       platform.writeDiagnostic(nuvra::joined(kProgramName, ": a source file is needed after the options"));
-    return exit_status::kUsage;
+    return nuvra::exit_status::kUsage;
   }
   std::unique_ptr<InputFile> source = openSource(tail, assembly, platform);
   SourceReport report(platform, assembly.openedName);
@@ -182,11 +181,11 @@ int runAssembler(const std::vector<std::string>& arguments, Assembly& assembly, 
     checking = step.run(context);
     if (step.emptyLineAfter) platform.writeLine("");
   }
-  if (checking == PassOutcome::SourceError) return exit_status::kFailure;
+  if (checking == PassOutcome::SourceError) return nuvra::exit_status::kFailure;
   platform.writeLine("");
   platform.writeLine(kCompletion);
   platform.writeLine("");
-  return exit_status::kSuccess;
+  return nuvra::exit_status::kSuccess;
 }
 
 }  // namespace nuvrasm

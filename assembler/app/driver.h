@@ -1,6 +1,6 @@
 #pragma once
 // The assembler's entry: banner, command line, opening the source and the fixed sequence of
-// passes with their console lines. Returns the exit status (exit_status.h); every failure of
+// passes with their console lines. Returns the exit status (common/failure/exit_status.h); every failure of
 // the program's own work is thrown as FatalError for the caller to report.
 
 #include <memory>
@@ -25,7 +25,7 @@ struct PassContext {
   Platform& platform;
   SourceReport& report;  // what passes 1 to 3 print and hold for the diagnostics
   std::unique_ptr<InputFile> source;
-  ProgramMemory memory{};  // made by the encoding step after pass 3, for the writers of passes 6 and 7
+  ProgramMemoryText memory{};  // made by the encoding step after pass 3, for the writers of passes 6 and 7
 };
 
 using PassRunner = PassOutcome (*)(PassContext&);
@@ -37,7 +37,7 @@ PassOutcome runWriter(PassContext& context) {
   Writer(context.assembly, context.platform);
   return PassOutcome::Clean;
 }
-template <void (*Writer)(const Assembly&, const ProgramMemory&, Platform&)>
+template <void (*Writer)(const Assembly&, const ProgramMemoryText&, Platform&)>
 PassOutcome runMemoryWriter(PassContext& context) {
   Writer(context.assembly, context.memory, context.platform);
   return PassOutcome::Clean;

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
 #include "assembler/passes/error_block.h"
 #include "assembler/passes/source_text.h"
 #include "assembler/platform/program_name.h"
 #include "common/failure/contact_lines.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "common/failure/run_reporting_failures.h"
 
 namespace nuvrasm {
@@ -97,7 +97,7 @@ void reportFailure(const FatalError& failure, const Assembly& assembly, Platform
 int runAssemblerReportingFailures(const std::vector<std::string>& arguments, Assembly& assembly, Platform& platform) {
   const auto block = [&](const FatalError& failure) {
     reportFailure(failure, assembly, platform);
-    return exit_status::kFailure;
+    return nuvra::exit_status::kFailure;
   };
   return nuvra::runReportingFailures(
       [&] { return runAssembler(arguments, assembly, platform); }, block,

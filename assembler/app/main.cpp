@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/assembly.h"
 #include "assembler/posix/posix_platform.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "common/files/replacing_output_file.h"
 
 namespace {
@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
   // Console text that was lost fails the run, though every file may have been written.
   const bool consoleWritten = platform.flush();
   platform.writeDiagnosticCount();
-  return consoleWritten ? status : nuvrasm::exit_status::kFailure;
+  return consoleWritten ? status : nuvra::exit_status::kFailure;
 }

@@ -110,7 +110,7 @@ AssembledSource assembleSource(std::string_view text, std::string_view sourceNam
   if (faulty) return result;
 
   encodeRows(*assembly);
-  const ProgramMemory memory = programMemory(assembly->lines);
+  const ProgramMemoryText memory = programMemory(assembly->lines);
   for (std::size_t address = 0; address < memory.size(); ++address)
     result.words[address] = nuvra::InstructionWord::from(memory[address]);
   const std::vector<nuvra::SourceRow> rows = sourceRows(assembly->lines);

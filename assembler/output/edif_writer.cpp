@@ -84,7 +84,7 @@ std::unique_ptr<InputFile> openTemplate(const std::string& name, Platform& platf
 
 }  // namespace
 
-InitStrings initStrings(const ProgramMemory& memory) {
+InitStrings initStrings(const ProgramMemoryText& memory) {
   InitStrings strings;
   for (std::size_t b = 0; b < kInitStrings; ++b) {
     for (std::size_t p = kWordsPerString; p-- > 0;) strings[b] += memory.at(b * kWordsPerString + p);  // highest first
@@ -99,7 +99,7 @@ void fillEdifLine(std::string& line, const std::string& baseName, const InitStri
   if (const std::size_t at = line.find(kInitMarker); at != std::string::npos) fillInitString(line, at, strings);
 }
 
-void writeEdif(const Assembly& assembly, const ProgramMemory& memory, Platform& platform) {
+void writeEdif(const Assembly& assembly, const ProgramMemoryText& memory, Platform& platform) {
   const InitStrings strings = initStrings(memory);
   const std::string designName = edifIdentifier(assembly.baseName);
   const std::string templateName = findTemplate(platform);

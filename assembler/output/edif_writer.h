@@ -24,11 +24,11 @@ inline constexpr std::size_t kInitStrings = 16;
 
 // String b holds the words of 16b to 16b + 15, the highest address leftmost.
 using InitStrings = std::array<std::string, kInitStrings>;
-InitStrings initStrings(const ProgramMemory& memory);
+InitStrings initStrings(const ProgramMemoryText& memory);
 
 // One template line changed in place as it goes into the .edn file (without its line end).
 void fillEdifLine(std::string& line, const std::string& baseName, const InitStrings& strings);
 
-void writeEdif(const Assembly& assembly, const ProgramMemory& memory, Platform& platform);
+void writeEdif(const Assembly& assembly, const ProgramMemoryText& memory, Platform& platform);
 
 }  // namespace nuvrasm

@@ -1,6 +1,5 @@
 #include "assembler/output/rom_image_writer.h"
 
-#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -16,16 +15,13 @@ constexpr std::size_t kWordsPerLine = 16;
 constexpr std::size_t kLines = kProgramMemoryWords / kWordsPerLine;
 constexpr std::string_view kHexEndRecord = ":00000001FF";
 
-// The value of a byte written as two hex digits (words come from the encoder, always four digits).
-int byteValue(std::string_view twoDigits) { return std::max(nuvra::twoDigitValue(twoDigits), 0); }
-
 // The sixteen words of one line, taken from the memory.
-std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemory& memory) {
+std::span<const std::string_view, kWordsPerLine> wordsOfLine(std::size_t lineNumber, const ProgramMemoryText& memory) {
   if (lineNumber >= kLines) throw FatalError::outOfLimits();
   return std::span(memory).subspan(lineNumber * kWordsPerLine).first<kWordsPerLine>();
 }
 
-void writeCoeVectorLine(OutputFile& file, std::string& line, std::size_t lineNumber, const ProgramMemory& memory) {
+void writeCoeVectorLine(OutputFile& file, std::string& line, std::size_t lineNumber, const ProgramMemoryText& memory) {
   const auto words = wordsOfLine(lineNumber, memory);
   line.clear();
   for (std::size_t j = 0; j < kWordsPerLine; ++j) {
@@ -44,7 +40,7 @@ void writeCoeHeader(OutputFile& file, const std::string& baseName) {
 }
 
 // The memory for a hardware simulator or synthesis tool: LF line ends, unlike the other files.
-void writeMemoryImage(const std::string& baseName, const ProgramMemory& memory, Platform& platform) {
+void writeMemoryImage(const std::string& baseName, const ProgramMemoryText& memory, Platform& platform) {
   auto mem = platform.createOutput(baseName + ".mem");
   std::string text;
   text.reserve(kProgramMemoryWords * 5);
@@ -55,7 +51,7 @@ void writeMemoryImage(const std::string& baseName, const ProgramMemory& memory, 
 
 }  // namespace
 
-void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory) {
+void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemoryText& memory) {
   const auto words = wordsOfLine(recordNumber, memory);
   record += ":1000";
   record += nuvra::kHexDigits.at(recordNumber);
@@ -65,13 +61,13 @@ void appendHexRecord(std::string& record, std::size_t recordNumber, const Progra
     const std::string_view high = word.substr(0, 2);
     const std::string_view low = word.substr(2, 2);
     record.append(low).append(high);
-    sum += byteValue(high) + byteValue(low);
+    sum += nuvra::twoDigitValue(high) + nuvra::twoDigitValue(low);  // the encoder's words are four hex digits
   }
   const int checksum = (256 - sum % 256) % 256;
   record += nuvra::byteDigitsText(checksum);
 }
 
-void writeRomImages(const Assembly& assembly, const ProgramMemory& memory, Platform& platform) {
+void writeRomImages(const Assembly& assembly, const ProgramMemoryText& memory, Platform& platform) {
   auto coe = platform.createOutput(assembly.baseName + ".coe");
   writeCoeHeader(*coe, assembly.baseName);
   auto hex = platform.createOutput(assembly.baseName + ".hex");

@@ -19,8 +19,8 @@ namespace nuvrasm {
 
 // Data record n (0 to 15) of the .hex file, appended to `record`: sixteen words, low byte
 // first, with its checksum.
-void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemory& memory);
+void appendHexRecord(std::string& record, std::size_t recordNumber, const ProgramMemoryText& memory);
 
-void writeRomImages(const Assembly& assembly, const ProgramMemory& memory, Platform& platform);
+void writeRomImages(const Assembly& assembly, const ProgramMemoryText& memory, Platform& platform);
 
 }  // namespace nuvrasm

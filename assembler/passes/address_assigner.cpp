@@ -71,7 +71,7 @@ class AddressCounter {
   }
 
   PassOutcome moveTo(const SourceLine& row) {
-    const int target = nuvra::hexDigitValue(row.operand1[0]) * 16 + nuvra::hexDigitValue(row.operand1[1]);
+    const int target = nuvra::twoDigitValue(row.operand1);
     if (target < counter_) return fail(RowPart::Operand1, kA1, {row.operand1, currentAddress_});
     counter_ = target;
     return PassOutcome::Clean;

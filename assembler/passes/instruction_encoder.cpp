@@ -38,25 +38,25 @@ constexpr std::array<ShiftOperation, 10> kShiftOperations{{{Keyword::Sr0, "0E"},
                                                            {Keyword::Rl, "02"}}};
 
 // INPUT/OUTPUT sX,pp = d1 X pp; sX,(sY) = d1 X Y 0.
-struct PortOperation {
+struct PortEncoding {
   Keyword keyword;
   std::string_view direct;
   std::string_view indirect;
 };
-constexpr std::array<PortOperation, 2> kPortOperations{{{Keyword::Input, "A", "B"}, {Keyword::Output, "E", "F"}}};
+constexpr std::array<PortEncoding, 2> kPortEncodings{{{Keyword::Input, "A", "B"}, {Keyword::Output, "E", "F"}}};
 
 // JUMP and CALL take the address as d3 d4; RETURN is a whole word.
-struct FlowCondition {
+struct FlowEncoding {
   std::string_view condition;
   std::string_view jump;
   std::string_view call;
   std::string_view ret;
 };
-constexpr std::array<FlowCondition, 5> kFlowConditions{{{"", "81", "83", "8080"},
-                                                        {"Z", "91", "93", "9080"},
-                                                        {"NZ", "95", "97", "9480"},
-                                                        {"C", "99", "9B", "9880"},
-                                                        {"NC", "9D", "9F", "9C80"}}};
+constexpr std::array<FlowEncoding, 5> kFlowEncodings{{{"", "81", "83", "8080"},
+                                                      {"Z", "91", "93", "9080"},
+                                                      {"NZ", "95", "97", "9480"},
+                                                      {"C", "99", "9B", "9880"},
+                                                      {"NC", "9D", "9F", "9C80"}}};
 
 struct InterruptForm {
   Keyword keyword;
@@ -102,14 +102,14 @@ std::string encodeData(const DataOperation& op, const SourceLine& row, const Lab
   return join({op.number, x, operandValue(row, labels)});
 }
 
-std::string encodePort(const PortOperation& op, const SourceLine& row, const LabelValues& labels) {
+std::string encodePort(const PortEncoding& op, const SourceLine& row, const LabelValues& labels) {
   const std::string_view x = registerDigit(row.operand1);
   if (row.operand2Kind == OperandKind::PortRegister) return join({op.indirect, x, characterAt(row.operand2, 2), "0"});
   return join({op.direct, x, operandValue(row, labels)});
 }
 
 std::string encodeFlow(const SourceLine& row, const LabelValues& labels) {
-  for (const FlowCondition& flow : kFlowConditions) {
+  for (const FlowEncoding& flow : kFlowEncodings) {
     if (flow.condition != row.operand1) continue;
     if (row.keyword == Keyword::Return) return std::string(flow.ret);
     const std::string_view prefix = row.keyword == Keyword::Jump ? flow.jump : flow.call;
@@ -152,7 +152,7 @@ std::string_view LabelValues::value(std::string_view label) const {
 std::string encodeInstruction(const SourceLine& row, const LabelValues& labels) {
   if (const auto* op = find(kDataOperations, row.keyword)) return encodeData(*op, row, labels);
   if (const auto* op = find(kShiftOperations, row.keyword)) return join({"D", registerDigit(row.operand1), op->code});
-  if (const auto* op = find(kPortOperations, row.keyword)) return encodePort(*op, row, labels);
+  if (const auto* op = find(kPortEncodings, row.keyword)) return encodePort(*op, row, labels);
   if (row.keyword == Keyword::Jump || row.keyword == Keyword::Call || row.keyword == Keyword::Return)
     return encodeFlow(row, labels);
   return encodeInterrupt(row);

@@ -11,7 +11,7 @@ constexpr std::string_view kEmptyWord = "0000";
 
 class WordSequence {
  public:
-  explicit WordSequence(ProgramMemory& memory) : memory_(memory) {}
+  explicit WordSequence(ProgramMemoryText& memory) : memory_(memory) {}
   std::size_t counter() const { return counter_; }
   void emit(std::string_view word) {
     if (counter_ >= kProgramMemoryWords) throw FatalError::outOfLimits();
@@ -19,7 +19,7 @@ class WordSequence {
   }
 
  private:
-  ProgramMemory& memory_;
+  ProgramMemoryText& memory_;
   std::size_t counter_ = 0;
 };
 
@@ -33,8 +33,8 @@ void encodeRows(Assembly& assembly) {
   }
 }
 
-ProgramMemory programMemory(const LineTable& lines) {
-  ProgramMemory memory;
+ProgramMemoryText programMemory(const LineTable& lines) {
+  ProgramMemoryText memory;
   WordSequence words(memory);
   for (std::size_t i = 1; i <= lines.lastRowToWalk(); ++i) {
     const SourceLine& row = lines.row(i);

@@ -17,7 +17,7 @@ inline constexpr std::size_t kProgramMemoryWords = 256;
 
 // The words of the addresses 00 to FF; "0000" wherever no instruction stands. The words are
 // views of the rows' `code`, so the LineTable must outlive the memory and stay unchanged.
-using ProgramMemory = std::array<std::string_view, kProgramMemoryWords>;
+using ProgramMemoryText = std::array<std::string_view, kProgramMemoryWords>;
 
 // Fills `code` of every row: its word, or "" for a row without one.
 void encodeRows(Assembly& assembly);
@@ -25,6 +25,6 @@ void encodeRows(Assembly& assembly);
 // Produces the words in address order from the rows' `address` and `code`: the gaps before,
 // between and after the instructions are filled with "0000". More than 256 words throw
 // OutOfLimits.
-ProgramMemory programMemory(const LineTable& lines);
+ProgramMemoryText programMemory(const LineTable& lines);
 
 }  // namespace nuvrasm

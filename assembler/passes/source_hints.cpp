@@ -28,7 +28,7 @@ bool isHexText(std::string_view upper) {
 bool isDecimalText(std::string_view text) { return allOf(text, isDecimalDigit); }
 
 // The value of hex digits, or -1 when it is above FF (leading zeros count for nothing).
-int byteValue(std::string_view upperHex) {
+int valueUpToFF(std::string_view upperHex) {
   int value = 0;
   for (char digit : upperHex) {
     value = value * 16 + nuvra::hexDigitValue(digit);
@@ -51,17 +51,17 @@ std::string_view markedHexDigits(std::string_view upper) {
 std::optional<std::string> twoDigitForm(std::string_view upper) {
   if (const std::string_view digits = markedHexDigits(upper); !digits.empty()) {
     if (!isHexText(digits)) return std::nullopt;
-    const int value = byteValue(digits);
+    const int value = valueUpToFF(digits);
     return value < 0 ? std::string() : std::string(nuvra::byteDigitsText(value));
   }
   if (isDecimalText(upper)) {
     // Decimal and hex agree from 0 to 9 only: 255 may mean FF or be a hex number too big.
-    const int value = byteValue(upper);
+    const int value = valueUpToFF(upper);
     return value >= 0 && value <= 9 ? std::string(nuvra::byteDigitsText(value)) : std::string();
   }
   // Hex digits with a digit first and a letter among them, such as 1FF or 0FF.
   if (isDecimalDigit(upper.front()) && isHexText(upper)) {
-    const int value = byteValue(upper);
+    const int value = valueUpToFF(upper);
     return value < 0 ? std::string() : std::string(nuvra::byteDigitsText(value));
   }
   return std::nullopt;

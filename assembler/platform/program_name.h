@@ -1,6 +1,6 @@
 #pragma once
 // The program's name as its standard-error lines begin ("nuvrasm: demo.log: ..."): the failure
-// reporter's lines and the platform's own about a console that failed.
+// reporter's lines, the refused options and the platform's own about a console that failed.
 
 #include <string_view>
 

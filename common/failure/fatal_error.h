@@ -16,7 +16,7 @@ enum class FailureKind { OutOfLimits, OutOfMemory, FileNotFound, Unexpected };
 // looks for itself. Set by the code that knows which input it opens.
 enum class InputKind { CommandLine, Data };
 
-// Codes printed in the failure blocks; exit statuses live apart, in each program's exit_status.h.
+// Codes printed in the failure blocks; exit statuses live apart, in exit_status.h.
 namespace code {
 inline constexpr int kInvalidArgument = 5;
 inline constexpr int kOutOfLimits = 9;

@@ -116,7 +116,7 @@ class Descriptor {
 };
 
 // A name in a directory held open: the kernel's own place of a file.
-struct Place {
+struct DirectoryEntry {
   Descriptor directory;
   std::string name;
 };
@@ -194,12 +194,12 @@ FatalError noPlaceFor(const std::string& name) {
 
 // Where the kernel has the file open as `descriptor` (the path /proc shows for it), checked to
 // hold that very file still.
-Place placeOf(int descriptor, const struct stat& status, const std::string& name) {
+DirectoryEntry placeOf(int descriptor, const struct stat& status, const std::string& name) {
   const std::optional<std::string> path = readSymbolicLink("/proc/self/fd/" + std::to_string(descriptor));
   if (!path || path->empty() || path->front() != '/') throw noPlaceFor(name);
   const std::string_view directory = directoryPart(*path);
-  Place place{Descriptor(openRetrying(AT_FDCWD, std::string(directory), O_PATH | O_DIRECTORY | O_CLOEXEC)),
-              path->substr(directory.size())};
+  DirectoryEntry place{Descriptor(openRetrying(AT_FDCWD, std::string(directory), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+                       path->substr(directory.size())};
   if (place.directory.get() < 0) {
     if (errno == ENOENT) throw PlaceGone{};
     if (errno == ENAMETOOLONG) throw noPlaceFor(name);
@@ -219,7 +219,7 @@ class PosixOutputFile : public OutputFile {
       : descriptor_(descriptor), name_(std::move(name)), immediate_(immediate) {}
   // Written under a temporary name beside `target` once createTemporary has made it. A target
   // that this run made (its status in `made`) is removed again unless the run completes.
-  PosixOutputFile(std::string name, Place target, const struct stat* made)
+  PosixOutputFile(std::string name, DirectoryEntry target, const struct stat* made)
       : name_(std::move(name)), target_(std::move(target)) {
     if (!made) return;
     madeTarget_ = {target_.directory.get(), target_.name};
@@ -329,7 +329,7 @@ class PosixOutputFile : public OutputFile {
   int descriptor_ = -1;
   std::string name_;  // as the caller gave it, for the diagnostics
   bool immediate_ = false;
-  Place target_;  // no directory: written directly
+  DirectoryEntry target_;  // no directory: written directly
   MadeFile temporary_;
   MadeFile madeTarget_;
   struct stat madeTargetStatus_ {};
@@ -361,7 +361,7 @@ std::unique_ptr<OutputFile> writeThroughStream(int stream, const std::string& na
 
 // The output at `target`, written to a temporary file beside it; `replaced` is the status of
 // the file there, if any, and `made` says that this run made it.
-std::unique_ptr<OutputFile> replaceAt(const std::string& name, Place target, const struct stat* replaced,
+std::unique_ptr<OutputFile> replaceAt(const std::string& name, DirectoryEntry target, const struct stat* replaced,
                                       bool made = false) {
   const EndingSignalsHeld held;
   auto file = std::make_unique<PosixOutputFile>(name, std::move(target), made ? replaced : nullptr);
@@ -433,7 +433,7 @@ std::unique_ptr<OutputFile> createAt(const std::string& name, Descriptor& direct
   if (resolved.get() < 0) {
     if (errno != ENOENT) throw FatalError::fromSystem(errno, name);
     if (isSymbolicLink(directory, own)) return replaceThroughDanglingLink(name, directory, own, seam);
-    return replaceAt(name, Place{std::move(directory), own}, nullptr);
+    return replaceAt(name, DirectoryEntry{std::move(directory), own}, nullptr);
   }
   struct stat status {};
   if (::fstat(resolved.get(), &status) != 0) throw FatalError::fromSystem(errno, name);
@@ -447,7 +447,7 @@ std::unique_ptr<OutputFile> createAt(const std::string& name, Descriptor& direct
   // file there; only a link needs the place the kernel reports.
   const bool link = isSymbolicLink(directory, own);
   if (link && seam.afterLookup) seam.afterLookup();
-  Place target = link ? placeOf(resolved.get(), status, name) : Place{std::move(directory), own};
+  DirectoryEntry target = link ? placeOf(resolved.get(), status, name) : DirectoryEntry{std::move(directory), own};
   // A file its user may not write stays refused, as when it was written over in place.
   if (::faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw FatalError::fromSystem(errno, name);

@@ -30,7 +30,7 @@ std::optional<nuvra::ProgramSymbols> readListingOf(const std::string& listingNam
 
 }  // namespace
 
-std::optional<BreakpointSetup> prepareBreakpoints(const DebuggerOptions& options, const std::string& programName,
+std::optional<BreakpointSetup> prepareBreakpoints(const Options& options, const std::string& programName,
                                                   Platform& platform) {
   std::optional<nuvra::ProgramMemory> memory = tryToLoad(programName, platform);
   if (!memory) return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/failure/text_error.h"
-#include "debugger/app/debugger_options.h"
+#include "debugger/app/options.h"
 #include "debugger/platform/platform.h"
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
@@ -31,7 +31,7 @@ struct BreakpointSetup {
 
 // nullopt when the program file itself cannot be loaded: the usual start-up reports that, with
 // its banner and block. Throws SetupProblem.
-std::optional<BreakpointSetup> prepareBreakpoints(const DebuggerOptions& options, const std::string& programName,
+std::optional<BreakpointSetup> prepareBreakpoints(const Options& options, const std::string& programName,
                                                   Platform& platform);
 
 }  // namespace nuvradbg

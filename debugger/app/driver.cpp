@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "common/failure/exit_status.h"
 #include "common/files/input_name.h"
 #include "common/text/joined.h"
 #include "debugger/app/breakpoint_setup.h"
-#include "debugger/app/debugger_options.h"
 #include "debugger/app/execution_loop.h"
-#include "debugger/session/exit_status.h"
+#include "debugger/app/options.h"
+#include "debugger/app/program_name.h"
 #include "debugger/session/fatal_error.h"
 #include "debugger/session/help_block.h"
 #include "processor/program_loader.h"
@@ -15,7 +16,6 @@
 namespace nuvradbg {
 namespace {
 
-constexpr std::string_view kProgramName = "nuvradbg";
 constexpr std::string_view kBanner = "NUVRADBG - Debugger for the NUVRA processor - version 1.00";
 constexpr std::string_view kExtension = ".coe";
 
@@ -96,12 +96,12 @@ nuvra::ProgramMemory readProgramFile(const std::string& name, Platform& platform
 }  // namespace
 
 std::string programFileName(const std::vector<std::string>& arguments) {
-  const std::string tail = readDebuggerOptions(arguments).nameTail;
+  const std::string tail = readOptions(arguments).nameTail;
   return tail.empty() ? tail : nuvra::knownInputName(tail, kExtension);
 }
 
 DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform) {
-  const DebuggerOptions options = readDebuggerOptions(arguments);
+  const Options options = readOptions(arguments);
   if (options.answer == nuvra::CommandOptions::Answer::Version) {
     platform.writeLine(kBanner);
     return {};
@@ -114,7 +114,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
     for (const std::string& line : nuvra::refusedOptionLines(kProgramName, *options.refused))
       platform.writeDiagnostic(line);
     DebuggerStart refused;
-    refused.exitStatus = exit_status::kUsage;
+    refused.exitStatus = nuvra::exit_status::kUsage;
     return refused;
   }
   const std::string& tail = options.nameTail;
@@ -126,7 +126,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
       start.setup = prepareBreakpoints(options, opened, platform);
     } catch (const SetupProblem& problem) {
       platform.writeDiagnostic(nuvra::joined(kProgramName, ": ", problem.text()));
-      start.exitStatus = exit_status::kUsage;
+      start.exitStatus = nuvra::exit_status::kUsage;
       return start;
     }
   }
@@ -136,7 +136,7 @@ DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform&
 
   if (tail.empty()) {
     printUsage(platform);
-    start.exitStatus = exit_status::kUsage;
+    start.exitStatus = nuvra::exit_status::kUsage;
     return start;
   }
 
@@ -177,7 +177,7 @@ int runSession(const std::vector<std::string>& arguments, Platform& platform) {
     throw;
   }
   writeCompletionLines(platform);
-  return exit_status::kSuccess;
+  return nuvra::exit_status::kSuccess;
 }
 
 }  // namespace

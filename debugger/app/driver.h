@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "debugger/app/breakpoint_setup.h"
 #include "debugger/platform/platform.h"
-#include "debugger/session/exit_status.h"
 #include "debugger/session/fatal_error.h"
 #include "processor/program_loader.h"
 
@@ -21,10 +21,10 @@ int runDebugger(const std::vector<std::string>& arguments, Platform& platform);
 // The run up to its first step, for a front end that drives the session itself: the banner and
 // the answer to --help or --version, the usage block, or the loading lines and the key help.
 struct DebuggerStart {
-  std::optional<nuvra::ProgramMemory> memory;  // set when a session is to follow
-  std::string openedName;                      // the program file as it was opened
-  int exitStatus = exit_status::kSuccess;      // the run's, when no session follows
-  std::optional<BreakpointSetup> setup;        // what --break and --symbols asked for
+  std::optional<nuvra::ProgramMemory> memory;     // set when a session is to follow
+  std::string openedName;                         // the program file as it was opened
+  int exitStatus = nuvra::exit_status::kSuccess;  // the run's, when no session follows
+  std::optional<BreakpointSetup> setup;           // what --break and --symbols asked for
 };
 DebuggerStart startDebugger(const std::vector<std::string>& arguments, Platform& platform);
 

@@ -6,14 +6,13 @@
 
 #include "common/failure/contact_lines.h"
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "common/failure/run_reporting_failures.h"
 #include "debugger/app/driver.h"
-#include "debugger/session/exit_status.h"
+#include "debugger/app/program_name.h"
 
 namespace nuvradbg {
 namespace {
-
-constexpr std::string_view kProgramName = "nuvradbg";
 
 void printLines(Platform& platform, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) platform.writeLine(line);
@@ -107,7 +106,7 @@ int runDebuggerReportingFailures(const std::vector<std::string>& arguments, Plat
     } catch (const FatalError& lost) {
       writeFailureLine(lost, platform);
     }
-    return exit_status::kFailure;
+    return nuvra::exit_status::kFailure;
   };
   return nuvra::runReportingFailures(
       [&] { return runDebugger(arguments, platform); }, block,

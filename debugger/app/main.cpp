@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/failure/diagnostic_line.h"
+#include "common/failure/exit_status.h"
 #include "debugger/app/failure_reporter.h"
 #include "debugger/posix/system_platform.h"
-#include "debugger/session/exit_status.h"
 
 int main(int argc, char** argv) {
   nuvra::keepStandardErrorOpen();
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     platform = nuvradbg::makeSystemPlatform();
   } catch (...) {
     // Without a console there is nowhere to report.
-    return nuvradbg::exit_status::kFailure;
+    return nuvra::exit_status::kFailure;
   }
   return nuvradbg::runDebuggerReportingFailures(std::vector<std::string>(argv + 1, argv + argc), *platform);
 }

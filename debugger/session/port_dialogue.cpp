@@ -2,9 +2,10 @@
 
 #include "common/failure/diagnostic_line.h"
 #include "common/text/ascii_case.h"
+#include "common/text/blank_or_tab.h"
+#include "common/text/hex_digits.h"
 #include "common/text/line_bound.h"
 #include "debugger/session/step_display.h"
-#include "processor/digit_lookup.h"
 
 namespace nuvradbg {
 namespace {
@@ -27,8 +28,6 @@ void appendPortId(std::string& console, nuvra::ByteText port) {
   console.append(port.data(), port.size());
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // A typed line reduced to its reply, or refused when anything but blanks and tabs follows
 // the reply (a comma, or text after the closing double quote).
 struct TypedReply {
@@ -38,20 +37,20 @@ struct TypedReply {
 
 TypedReply extractReply(std::string_view line) {
   std::size_t start = 0;
-  while (start < line.size() && (isBlank(line[start]) || line[start] == '\n')) ++start;
+  while (start < line.size() && (nuvra::isBlankOrTab(line[start]) || line[start] == '\n')) ++start;
   line.remove_prefix(start);
   if (!line.empty() && line.front() == '"') {
     line.remove_prefix(1);
     const std::size_t close = line.find('"');
     if (close == std::string_view::npos) return {false, line};
     for (char c : line.substr(close + 1))
-      if (!isBlank(c)) return {true, {}};
+      if (!nuvra::isBlankOrTab(c)) return {true, {}};
     return {false, line.substr(0, close)};
   }
   const std::size_t comma = line.find(',');
   if (comma != std::string_view::npos) return {true, {}};
   std::size_t end = line.size();
-  while (end > 0 && isBlank(line[end - 1])) --end;
+  while (end > 0 && nuvra::isBlankOrTab(line[end - 1])) --end;
   return {false, line.substr(0, end)};
 }
 
@@ -90,7 +89,7 @@ std::optional<nuvra::ByteText> takeReply(std::string_view line, std::string& con
     writeComplaint(console, kWrongLength);
   } else {
     const nuvra::ByteText value{nuvra::upperCase(reply.text[0]), nuvra::upperCase(reply.text[1])};
-    if (nuvra::lookup::isDigit(value[0]) && nuvra::lookup::isDigit(value[1])) return value;
+    if (nuvra::isHexDigit(value[0]) && nuvra::isHexDigit(value[1])) return value;
     writeComplaint(console, kNotHex);
   }
   console += kPrompt;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/failure/exit_status.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
-#include "debugger/session/exit_status.h"
 #include "debugger/session/port_dialogue.h"
 #include "debugger/session/step_display.h"
 #include "processor/digit_lookup.h"
@@ -108,7 +108,7 @@ SessionStatus Session::guarded(Body body) {
   try {
     body();
   } catch (...) {
-    end(exit_status::kFailure);
+    end(nuvra::exit_status::kFailure);
     throw;
   }
   return status();
@@ -197,21 +197,28 @@ void Session::proceed(std::uint64_t budget) {
   }
 }
 
-// A step on the general path: fetch, execute with the port dialogue, then show or count.
-void Session::stepInFull() {
+// Executes the word at the current address: an OUTPUT's line written, an INPUT's request
+// written and its reply awaited (false).
+bool Session::executeWithPortDialogue() {
   const nuvra::PortOperation port = processor_.execute();
   switch (port.kind) {
     case nuvra::PortOperation::Kind::None:
-      break;
+      return true;
     case nuvra::PortOperation::Kind::Output:
       writeOutputLine(port, output_);
-      break;
+      return true;
     case nuvra::PortOperation::Kind::Input:
       pendingInput_ = port;
       writeInputRequest(state(), port, output_, sourceRow());
       phase_ = Phase::AwaitingReply;
-      return;
+      return false;
   }
+  return true;
+}
+
+// A step on the general path: fetch, execute with the port dialogue, then show or count.
+void Session::stepInFull() {
+  if (!executeWithPortDialogue()) return;
   showOrCount();
 }
 
@@ -246,7 +253,7 @@ void Session::endStep(Key key) {
     interruptPushes_.push_back({depthAfterStep() - 1, s.callStack.slot(pointer)});
   appendWarnings(advance(), output_);
   if (key == Key::X)
-    end(exit_status::kSuccess);
+    end(nuvra::exit_status::kSuccess);
   else
     phase_ = s.runMode == nuvra::RunMode::Continuous ? Phase::Running : Phase::ExecuteNext;
 }
@@ -334,19 +341,7 @@ SessionStatus Session::move(SessionMotion motion) {
 void Session::moveStep() {
   motionFrom_ = nuvra::lookup::byteValue(state().currentAddress);
   motionDepthBefore_ = depthAfterStep();
-  const nuvra::PortOperation port = processor_.execute();
-  switch (port.kind) {
-    case nuvra::PortOperation::Kind::None:
-      break;
-    case nuvra::PortOperation::Kind::Output:
-      writeOutputLine(port, output_);
-      break;
-    case nuvra::PortOperation::Kind::Input:
-      pendingInput_ = port;
-      writeInputRequest(state(), port, output_, sourceRow());
-      phase_ = Phase::AwaitingReply;
-      return;
-  }
+  if (!executeWithPortDialogue()) return;
   endMoveStep();
 }
 

@@ -147,6 +147,7 @@ class Session {
 
   void proceed(std::uint64_t budget);
   std::uint64_t runFast(std::uint64_t budget);
+  bool executeWithPortDialogue();
   void stepInFull();
   void showOrCount(std::optional<Key> glanced = std::nullopt);
   void endStep(Key key);

@@ -30,7 +30,7 @@ void addKeywords(std::vector<Completion>& items) {
 }
 
 void addRegisters(std::vector<Completion>& items, bool asPort) {
-  for (const char digit : std::string_view("0123456789ABCDEF")) {
+  for (const char digit : nuvra::kHexDigits) {
     const std::string name = std::string("s") + digit;
     items.push_back({asPort ? "(" + name + ")" : name, CompletionKind::Register,
                      asPort ? "the port whose number register " + name + " holds" : "register " + name});

@@ -19,9 +19,7 @@ bool isTwoHexDigits(std::string_view text) {
          nuvra::isHexDigit(nuvra::upperCase(text[1]));
 }
 
-int valueOf(std::string_view digits) {
-  return nuvra::hexDigitValue(nuvra::upperCase(digits[0])) * 16 + nuvra::hexDigitValue(nuvra::upperCase(digits[1]));
-}
+int valueOf(std::string_view digits) { return nuvra::twoDigitValue(nuvra::upperCased(digits)); }
 
 bool isRegister(std::string_view text) {
   return text.size() == 2 && nuvra::upperCase(text[0]) == 'S' && nuvra::isHexDigit(nuvra::upperCase(text[1]));

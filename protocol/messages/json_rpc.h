@@ -17,7 +17,6 @@ inline constexpr int kMethodNotFound = -32601;
 inline constexpr int kInvalidParams = -32602;
 inline constexpr int kInternalError = -32603;
 inline constexpr int kServerNotInitialized = -32002;
-inline constexpr int kInvalidRequestAfterShutdown = -32600;
 inline constexpr int kRequestFailed = -32803;
 }  // namespace rpc_error
 

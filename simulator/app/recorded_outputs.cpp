@@ -21,7 +21,7 @@ std::string failureSentence(const nuvra::FatalError& failure) {
 
 // Both outputs name their file on a line of its own: a path that holds a line break would
 // break the file in two.
-std::string pathInOutput(const std::string& name, SimulatorPlatform& platform) {
+std::string pathInOutput(const std::string& name, Platform& platform) {
   std::string path = platform.absolutePath(name);
   if (path.find_first_of("\n\r") != std::string::npos)
     throw UsageError(
@@ -42,7 +42,7 @@ nuvra::SourceMap mapOfListing(const nuvra::ProgramSymbols* symbols, const nuvra:
 }  // namespace
 
 std::optional<ProgramSource> readSource(const RunOptions& options, const std::string& programName,
-                                        const nuvra::ProgramMemory& words, SimulatorPlatform& platform) {
+                                        const nuvra::ProgramMemory& words, Platform& platform) {
   if (!options.readsSource()) return std::nullopt;
   const std::string name = options.sourceName.value_or(sourceBeside(programName));
   if (!options.sourceName && !platform.exists(name)) {
@@ -62,7 +62,7 @@ std::optional<ProgramSource> readSource(const RunOptions& options, const std::st
 
 RecordedOutputs::RecordedOutputs(const RunOptions& options, const std::optional<ProgramSource>& source,
                                  const std::string& programName, const nuvra::ProgramMemory& words,
-                                 const nuvra::ProgramSymbols* symbols, SimulatorPlatform& platform)
+                                 const nuvra::ProgramSymbols* symbols, Platform& platform)
     : words_(words) {
   if (!options.coverageName && !options.profileName) return;
   byLine_ = source.has_value();

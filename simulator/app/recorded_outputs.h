@@ -11,7 +11,7 @@
 #include "processor/listing_symbols.h"
 #include "processor/program_loader.h"
 #include "processor/source_map.h"
-#include "simulator/platform/simulator_platform.h"
+#include "simulator/platform/platform.h"
 #include "simulator/run/run_options.h"
 #include "simulator/run/step_recorder.h"
 
@@ -30,14 +30,14 @@ struct ProgramSource {
 // (for --coverage or --source), cannot be read, does not assemble or does not give the
 // program's words.
 std::optional<ProgramSource> readSource(const RunOptions& options, const std::string& programName,
-                                        const nuvra::ProgramMemory& words, SimulatorPlatform& platform);
+                                        const nuvra::ProgramMemory& words, Platform& platform);
 
 class RecordedOutputs {
  public:
   // Creates the files asked for. `symbols` (may be null) name the routines of a profile
   // without a source.
   RecordedOutputs(const RunOptions& options, const std::optional<ProgramSource>& source, const std::string& programName,
-                  const nuvra::ProgramMemory& words, const nuvra::ProgramSymbols* symbols, SimulatorPlatform& platform);
+                  const nuvra::ProgramMemory& words, const nuvra::ProgramSymbols* symbols, Platform& platform);
 
   // The recorder the machine reports to; null where no output needs one.
   StepRecorder* recorder() { return recorder_.get(); }

@@ -94,8 +94,8 @@ OutputChecks::OutputChecks(std::vector<OutputExpectation> expectations)
 
 // The machine's ports and the expectations' are upper case; anything else matches none.
 std::size_t OutputChecks::portIndex(ByteText port) {
-  if (!nuvra::isHexDigit(port[0]) || !nuvra::isHexDigit(port[1])) return kNoPort;
-  return static_cast<std::size_t>(nuvra::hexDigitValue(port[0]) * 16 + nuvra::hexDigitValue(port[1]));
+  const int value = nuvra::twoDigitValue({port.data(), port.size()});
+  return value < 0 ? kNoPort : static_cast<std::size_t>(value);
 }
 
 void OutputChecks::recordAt(std::size_t slot, std::uint64_t step, ByteText value) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/text/blank_or_tab.h"
 #include "common/text/hex_digits.h"
 #include "processor/program_place.h"
 #include "simulator/run/usage_error.h"
@@ -10,26 +11,23 @@ namespace nuvrasim {
 namespace {
 
 std::optional<int> portIndex(ByteText port) {
-  const int high = nuvra::hexDigitPosition(port[0]);
-  const int low = nuvra::hexDigitPosition(port[1]);
-  if (high < 0 || low < 0) return std::nullopt;
-  return 16 * high + low;
+  const int value = nuvra::twoDigitValue({port.data(), port.size()});
+  if (value < 0) return std::nullopt;
+  return value;
 }
 
 std::string notTwoDigits(std::string_view what, std::string_view text) {
   return std::string(what) + " '" + std::string(text) + "' is not two hex digits";
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < line.size()) {
-    while (at < line.size() && isBlank(line[at])) ++at;
+    while (at < line.size() && nuvra::isBlankOrTab(line[at])) ++at;
     std::size_t end = at;
-    while (end < line.size() && !isBlank(line[end])) ++end;
+    while (end < line.size() && !nuvra::isBlankOrTab(line[end])) ++end;
     if (end > at) words.push_back(line.substr(at, end - at));
     at = end;
   }

@@ -11,11 +11,12 @@
 
 #include "common/failure/text_error.h"
 #include "common/text/hex_digits.h"
+#include "processor/machine_state.h"
 
 namespace nuvrasim {
 
 // Two characters as the machine holds them: a port, a register, a value.
-using ByteText = nuvra::ByteDigits;
+using nuvra::ByteText;
 
 // Two hex digits in either case, upper-cased; nullopt for any other text.
 std::optional<ByteText> twoHexDigits(std::string_view text);

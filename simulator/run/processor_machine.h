@@ -30,8 +30,7 @@ namespace nuvrasim {
 
 class ProcessorMachine {
  public:
-  ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks)
-      : processor_(memory) {
+  ProcessorMachine(const nuvra::ProgramMemory& memory, const std::bitset<256>& breaks) : processor_(memory) {
     for (int address = 0; address < nuvra::kProgramWords; ++address)
       texts_[address] = nuvra::instructionText(memory[address]);
     processor_.setBreaks(breaks);
@@ -100,7 +99,7 @@ class ProcessorMachine {
 
   // At most `budget` plain steps from a finished step on; see HasPlainSteps in run_loop.h. A
   // step the processor leaves pending is carried out, and its end is the general one's.
-  PlainRun runPlainSteps(std::uint64_t budget) {
+  PlainStepsTaken runPlainSteps(std::uint64_t budget) {
     if (recorder_ != nullptr) [[unlikely]]
       return recordedPlainSteps(budget);
     const nuvra::PlainRun run = processor_.runPlainSteps(budget);
@@ -141,7 +140,7 @@ class ProcessorMachine {
 
   // Plain steps, each reported to the recorder as it is carried out; out of line, away from the
   // processor's fast path.
-  [[gnu::noinline]] PlainRun recordedPlainSteps(std::uint64_t budget) {
+  [[gnu::noinline]] PlainStepsTaken recordedPlainSteps(std::uint64_t budget) {
     constexpr bool kRecording = true;
     nuvra::MachineState& s = processor_.state();
     std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
@@ -183,11 +182,11 @@ class ProcessorMachine {
     const nuvra::ProgramMemory& memory = processor_.memory();
     if (last < nuvra::kProgramWords) {
       s.instruction = s.textWord = memory[last];
-      s.currentAddress = nuvra::lookup::addressText(static_cast<int>(pc));
+      s.currentAddress = nuvra::lookup::byteText(static_cast<int>(pc));
       s.nextAddress = static_cast<int>(pc);
       shownText_ = &texts_[last];
     }
-    PlainRun run{budget - left, false};
+    PlainStepsTaken run{budget - left, false};
     if (attention & nuvra::kStepEnd) {
       // Carried out, and its end (a wrapped stack, the address after FF) is the general one's.
       s.instruction = s.textWord = memory[pc];

@@ -9,13 +9,12 @@
 namespace nuvrasim {
 namespace {
 
-std::string hexAddress(int address) { return std::string(nuvra::byteDigitsText(address)); }
-
 std::string reasonText(const RunEnd& end, std::string_view label) {
   const std::string port(end.port.data(), end.port.size());
   switch (end.reason) {
     case StopReason::Break:
-      return "break at " + hexAddress(end.nextAddress) + (label.empty() ? "" : " (" + std::string(label) + ")");
+      return "break at " + std::string(nuvra::byteDigitsText(end.nextAddress)) +
+             (label.empty() ? "" : " (" + std::string(label) + ")");
     case StopReason::OutputSeen:
       return "output to port " + port;
     case StopReason::StepLimit:
@@ -34,8 +33,8 @@ std::string reasonText(const RunEnd& end, std::string_view label) {
 
 std::string stoppedLine(const RunEnd& end, std::string_view label) {
   const char* const steps = end.steps == 1 ? " step at " : " steps at ";
-  return "stopped after " + std::to_string(end.steps) + steps + hexAddress(end.nextAddress) + ": " +
-         reasonText(end, label) + "\n";
+  return "stopped after " + std::to_string(end.steps) + steps + std::string(nuvra::byteDigitsText(end.nextAddress)) +
+         ": " + reasonText(end, label) + "\n";
 }
 
 int exitStatusOf(const RunEnd& end, bool stopAsked, bool expectationFailed) {

@@ -79,7 +79,7 @@ std::string_view reportWarnings(const StepWarnings& warnings, std::uint64_t step
 
 // What a machine's fast path did: plain steps taken (none with a port, a warning or anything
 // else to look at), and whether the step after them was carried out and waits for its end.
-struct PlainRun {
+struct PlainStepsTaken {
   std::uint64_t steps = 0;
   bool stepCarriedOut = false;
 };
@@ -89,7 +89,7 @@ struct PlainRun {
 // one whose end is the general step's (warnings to look at, a break ahead, the budget's last).
 template <class Machine>
 concept HasPlainSteps = requires(Machine& machine, std::uint64_t budget) {
-  { machine.runPlainSteps(budget) } -> std::same_as<PlainRun>;
+  { machine.runPlainSteps(budget) } -> std::same_as<PlainStepsTaken>;
 };
 
 namespace run_detail {
@@ -131,7 +131,7 @@ RunEnd runProgram(Machine& machine, const RunPlan& plan, PortValues& inputs, Out
         // The first step is never stopped by a break, so the fast path, which breaks marks as
         // words for the general step, begins after it.
         if (steps > 0) {
-          const PlainRun plain = machine.runPlainSteps(run_detail::plainBudget(steps, plan, interrupts));
+          const PlainStepsTaken plain = machine.runPlainSteps(run_detail::plainBudget(steps, plan, interrupts));
           steps += plain.steps;
           carriedOut = plain.stepCarriedOut;
         }

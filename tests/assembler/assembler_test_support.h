@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
 #include "assembler/passes/address_assigner.h"
 #include "assembler/passes/assembly.h"
@@ -22,6 +21,7 @@
 #include "assembler/passes/source_reader.h"
 #include "assembler/passes/source_report.h"
 #include "assembler/platform/fatal_error.h"
+#include "common/failure/exit_status.h"
 #include "tests/support/assembler/planted_failure_platform.h"
 
 namespace nuvrasm_test {

@@ -173,7 +173,7 @@ TEST(EveryErrorBound, FiftyErrorsAreShownThenOneLineSaysSo) {
   for (int line = 1; line <= 50; ++line) expected += at({std::to_string(line) + ": " + kUnknown});
   expected += "prog.nvx: too many errors; the first 50 are shown\n";
   EXPECT_EQ(run.platform.diagnostics, expected);
-  EXPECT_EQ(run.status, nuvrasm::exit_status::kFailure);
+  EXPECT_EQ(run.status, nuvra::exit_status::kFailure);
 }
 
 // The run fails by the too-many-lines block of pass 1 at the 600th line; pass 2 then finds every
@@ -190,7 +190,7 @@ TEST(EveryErrorBound, TheConsolesErrorIsAlwaysAmongThem) {
           "empty"});
   expected += "prog.nvx: too many errors; the first 50 are shown\n";
   EXPECT_EQ(run.platform.diagnostics, expected);
-  EXPECT_EQ(run.status, nuvrasm::exit_status::kFailure);
+  EXPECT_EQ(run.status, nuvra::exit_status::kFailure);
 }
 
 TEST(EveryErrorBound, FiftyErrorsAreAllShown) {
@@ -207,7 +207,7 @@ TEST(EveryErrorConsole, IsThatOfTheSourceCutAfterItsFirstFaultyRow) {
   const InMemory whole = runProgramInMemory(upToTheFirstFault + "my label: ADD s0, 01\nLOAD s0, 1\nBOGUS\n");
   const InMemory cut = runProgramInMemory(upToTheFirstFault);
   EXPECT_EQ(whole.platform.console, cut.platform.console);
-  EXPECT_EQ(whole.status, nuvrasm::exit_status::kFailure);
+  EXPECT_EQ(whole.status, nuvra::exit_status::kFailure);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ nuvrasm_test::InMemory runWithTemplates(const char* local, const char* installed
     run.status = runAssembler({"prog"}, *run.assembly, run.platform);
   } catch (const FatalError& failure) {
     reportFailure(failure, *run.assembly, run.platform);
-    run.status = exit_status::kFailure;
+    run.status = nuvra::exit_status::kFailure;
   }
   return run;
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "assembler/app/driver.h"
-#include "assembler/app/exit_status.h"
 #include "assembler/app/failure_reporter.h"
+#include "common/failure/exit_status.h"
 #include "tests/assembler/back_end_support.h"
 #include "tests/support/assembler/planted_failure_platform.h"
 
@@ -65,9 +65,9 @@ TEST(OutputFailures, EndTheRunAfterThePassLineAndKeepTheEarlierFiles) {
       status = runAssembler({"demo"}, *assembly, platform);
     } catch (const FatalError& failure) {
       reportFailure(failure, *assembly, platform);
-      status = exit_status::kFailure;
+      status = nuvra::exit_status::kFailure;
     }
-    EXPECT_EQ(status, exit_status::kFailure);
+    EXPECT_EQ(status, nuvra::exit_status::kFailure);
     EXPECT_EQ(platform.console, consoleThrough(c.passLine) + unexpectedBlock(std::to_string(c.code)));
     for (const std::string& name : c.complete) EXPECT_EQ(platform.files[name], fixture("demo/" + name)) << name;
     for (const std::string& name : c.absent) EXPECT_FALSE(platform.files.contains(name)) << name;

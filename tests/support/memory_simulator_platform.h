@@ -14,11 +14,11 @@
 #include "common/failure/diagnostic_line.h"
 #include "common/failure/fatal_error.h"
 #include "common/text/line_bound.h"
-#include "simulator/platform/simulator_platform.h"
+#include "simulator/platform/platform.h"
 
 namespace nuvrasim {
 
-class MemorySimulatorPlatform : public SimulatorPlatform {
+class MemorySimulatorPlatform : public Platform {
  public:
   MemorySimulatorPlatform() = default;
   // A fresh platform with the same files (the streams are its own).

@@ -4,11 +4,11 @@
 #include <bitset>
 
 #include "assembler/in_memory/assemble_source.h"
+#include "common/failure/exit_status.h"
 #include "common/failure/fatal_error.h"
 #include "common/failure/run_reporting_failures.h"
 #include "common/text/line_bound.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
 
 namespace nuvra_web {
 namespace {
@@ -206,8 +206,8 @@ int PageDebugger::fail(FatalError& failure) {
     nuvradbg::reportFailure(failure, nuvradbg::programFileName(arguments_), *platform_);
   } catch (...) {
   }
-  end(nuvradbg::exit_status::kFailure);
-  return nuvradbg::exit_status::kFailure;
+  end(nuvra::exit_status::kFailure);
+  return nuvra::exit_status::kFailure;
 }
 
 void PageDebugger::end(int exitStatus) {

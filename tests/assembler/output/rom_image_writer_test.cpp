@@ -64,7 +64,7 @@ TEST(RomImages, ProgramStartingAtAddress40HasSixtyFourEmptyWordsFirst) {
   });
   assembly->lines.row(2).code = "0005";
   assembly->lines.row(5).code = "8080";
-  const ProgramMemory memory = programMemory(assembly->lines);
+  const ProgramMemoryText memory = programMemory(assembly->lines);
   for (std::size_t a = 0; a < 256; ++a) {
     const std::string expected = a == 0x40 ? "0005" : a == 0x43 ? "8080" : "0000";
     EXPECT_EQ(memory[a], expected) << a;

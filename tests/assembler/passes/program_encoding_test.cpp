@@ -46,7 +46,7 @@ TEST(ProgramEncoding, LaysTheWordsOutByTheirAddressesWithEmptyWordsBetween) {
   nuvrasm_test::PassRun run = runPass(3, "LOAD s0, 05\nADDRESS 10\nnext: JUMP next\nADDRESS FF\nRETURN\n");
   ASSERT_FALSE(run.sourceError);
   encodeRows(*run.assembly);
-  const ProgramMemory memory = programMemory(run.assembly->lines);
+  const ProgramMemoryText memory = programMemory(run.assembly->lines);
   EXPECT_EQ(memory[0x00], "0005");
   EXPECT_EQ(memory[0x01], "0000");
   EXPECT_EQ(memory[0x10], "8110");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/failure/exit_status.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
 #include "expected_dialogue.h"
 #include "tests/support/debugger/scripted_platform.h"
 
@@ -24,7 +24,7 @@ Outcome run(ScriptedPlatform& platform, const std::vector<std::string>& argument
     return {status, platform.console()};
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
-    return {exit_status::kFailure, platform.console()};
+    return {nuvra::exit_status::kFailure, platform.console()};
   }
 }
 

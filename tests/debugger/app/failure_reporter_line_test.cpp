@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/failure/exit_status.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
 #include "expected_dialogue.h"
 #include "tests/support/debugger/scripted_platform.h"
 
@@ -18,7 +18,7 @@ using namespace nuvra_test::dbg;
 std::string diagnosticsOf(ScriptedPlatform& platform, const std::string& argument) {
   const std::vector<std::string> arguments{argument};
   try {
-    EXPECT_EQ(runDebugger(arguments, platform), exit_status::kSuccess);
+    EXPECT_EQ(runDebugger(arguments, platform), nuvra::exit_status::kSuccess);
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
   }

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "debugger/session/exit_status.h"
+#include "common/failure/exit_status.h"
 #include "expected_dialogue.h"
 #include "processor/instruction_set.h"
 #include "session_test_support.h"
@@ -50,7 +50,7 @@ TEST(Session, XAndTheEndOfInputAtAKeyEndTheSessionWithStatus0) {
     session.start();
     session.clearOutput();
     EXPECT_EQ(endOfInput ? session.endOfInput() : session.key("x"), SessionStatus::Ended);
-    EXPECT_EQ(session.exitStatus(), exit_status::kSuccess);
+    EXPECT_EQ(session.exitStatus(), nuvra::exit_status::kSuccess);
     EXPECT_EQ(taken(session), "");
     EXPECT_EQ(session.state().currentAddress, (nuvra::ByteText{'0', '1'})) << "the step of X ends as every step";
     EXPECT_EQ(session.key("S"), SessionStatus::Ended);
@@ -124,7 +124,7 @@ TEST(Session, TheEndOfInputAtThePromptEndsThePromptLineThenFailsWith62) {
     }
     EXPECT_EQ(taken(session), lineEnd == PromptLineEnd::BySession ? "\n" : "");
     EXPECT_EQ(session.status(), SessionStatus::Ended);
-    EXPECT_EQ(session.exitStatus(), exit_status::kFailure);
+    EXPECT_EQ(session.exitStatus(), nuvra::exit_status::kFailure);
     EXPECT_EQ(session.state().registers[2], (nuvra::ByteText{'0', '0'})) << "no value, no change";
   }
 }
@@ -152,7 +152,7 @@ TEST(Session, AWordThatCannotRunFailsOutOfTheCallThatMetIt) {
   EXPECT_THROW(session.key("S"), FatalError);
   EXPECT_EQ(taken(session), "");
   EXPECT_EQ(session.status(), SessionStatus::Ended);
-  EXPECT_EQ(session.exitStatus(), exit_status::kFailure);
+  EXPECT_EQ(session.exitStatus(), nuvra::exit_status::kFailure);
 }
 
 // 00 ADD s0,01; 01 JUMP 00: runs for ever, s0 counting the passes.

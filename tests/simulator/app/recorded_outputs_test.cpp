@@ -10,7 +10,7 @@
 #include "common/text/hex_digits.h"
 #include "common/text/line_bound.h"
 #include "memory_simulator_platform.h"
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 namespace nuvrasim {
 namespace {

@@ -1,4 +1,4 @@
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 #include <exception>
 #include <functional>
@@ -42,7 +42,7 @@ std::string failureSentence(const FatalError& failure) {
 }
 
 // -i values and stimulus files, in command-line order.
-PortValues readInputs(const std::vector<InputSource>& sources, SimulatorPlatform& platform) {
+PortValues readInputs(const std::vector<InputSource>& sources, Platform& platform) {
   PortValues values;
   for (const InputSource& source : sources) {
     if (const auto* inline_values = std::get_if<InlineValues>(&source)) {
@@ -76,7 +76,7 @@ struct LoadedProgram {
 };
 
 // The .coe file as the debugger loads it; a failure that names no file of its own concerns it.
-LoadedProgram loadProgram(const std::string& typed, SimulatorPlatform& platform) {
+LoadedProgram loadProgram(const std::string& typed, Platform& platform) {
   const nuvra::InputName name =
       nuvra::resolveInputName(typed, ".coe", [&](const std::string& n) { return platform.exists(n); });
   try {
@@ -93,7 +93,7 @@ struct Listing {
   std::optional<nuvra::ProgramSymbols> symbols;  // none where there is no listing
 };
 
-Listing readListing(const RunOptions& options, const LoadedProgram& program, SimulatorPlatform& platform) {
+Listing readListing(const RunOptions& options, const LoadedProgram& program, Platform& platform) {
   Listing listing{options.logName.value_or(nuvra::listingBeside(program.name)), std::nullopt};
   if (options.noLog || (!options.logName && !platform.exists(listing.name))) return listing;
   try {
@@ -133,7 +133,7 @@ struct OutputRequest {
   StandardStream stream = StandardStream::None;
 };
 
-std::optional<OutputRequest> requestFor(const std::optional<std::string>& name, SimulatorPlatform& platform) {
+std::optional<OutputRequest> requestFor(const std::optional<std::string>& name, Platform& platform) {
   if (!name) return std::nullopt;
   if (*name == kStandardStream) return OutputRequest{*name, StandardStream::Output};
   return OutputRequest{*name, platform.standardStreamBehind(*name)};
@@ -146,7 +146,7 @@ struct OutputRequests {
 
 // The outputs asked for, refused where one would write over another or over what the run read.
 OutputRequests requestsFor(const RunOptions& options, const LoadedProgram& program, const Listing& listing,
-                           const std::optional<ProgramSource>& source, SimulatorPlatform& platform) {
+                           const std::optional<ProgramSource>& source, Platform& platform) {
   OutputRequests requests{requestFor(options.traceName, platform), requestFor(options.vcdName, platform)};
   std::vector<NamedFile> outputs;
   const auto add = [&](std::string_view role, const std::optional<OutputRequest>& request) {
@@ -175,7 +175,7 @@ struct OutputPlace {
   nuvra::OutputFile* sink = nullptr;
 };
 
-OutputPlace placeFor(const std::optional<OutputRequest>& request, SimulatorPlatform& platform) {
+OutputPlace placeFor(const std::optional<OutputRequest>& request, Platform& platform) {
   OutputPlace place;
   if (!request) return place;
   if (request->stream == StandardStream::Output) {
@@ -196,7 +196,7 @@ bool isOn(const std::optional<OutputRequest>& request, StandardStream stream) {
 // before anything runs.
 class RunWithOutputs {
  public:
-  RunWithOutputs(const OutputRequests& requests, const Listing& listing, SimulatorPlatform& platform)
+  RunWithOutputs(const OutputRequests& requests, const Listing& listing, Platform& platform)
       : platform_(platform),
         trace_(placeFor(requests.trace, platform)),
         vcd_(placeFor(requests.vcd, platform)),
@@ -291,7 +291,7 @@ class RunWithOutputs {
     if (vcdWriter_) vcdWriter_->flush();
   }
 
-  SimulatorPlatform& platform_;
+  Platform& platform_;
   OutputPlace trace_;
   OutputPlace vcd_;
   bool portLinesShown_;
@@ -304,7 +304,7 @@ class RunWithOutputs {
 
 // The failed expectations, each a line on standard error; whether any failed.
 bool reportExpectations(const RunOptions& options, const OutputChecks& checks, const ProcessorMachine& machine,
-                        SimulatorPlatform& platform) {
+                        Platform& platform) {
   StepRecord record;
   machine.describe(record);
   const EndState state{record.registers, record.carry, record.zero, record.interruptEnabled};
@@ -314,14 +314,14 @@ bool reportExpectations(const RunOptions& options, const OutputChecks& checks, c
   return !lines.empty();
 }
 
-void reportFailure(const FatalError& failure, SimulatorPlatform& platform) {
+void reportFailure(const FatalError& failure, Platform& platform) {
   platform.writeDiagnostic(nuvra::failureLine(kProgramName, failure.subject(), nuvra::failureText(failure)));
 }
 
 // A run that a failure ended: what ran is still written, the failure reported, and then the
 // expectations checked as for any run whose steps ran.
 int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, RecordedOutputs& recorded, const std::string& programName,
-                 const std::function<bool()>& checkExpectations, SimulatorPlatform& platform) {
+                 const std::function<bool()>& checkExpectations, Platform& platform) {
   try {
     std::rethrow_exception(end.failure);
   } catch (FatalError& failure) {
@@ -342,7 +342,7 @@ int endFailedRun(const RunEnd& end, RunWithOutputs& outputs, RecordedOutputs& re
   return exit_status::kFailure;
 }
 
-int run(const RunOptions& options, SimulatorPlatform& platform) {
+int run(const RunOptions& options, Platform& platform) {
   PortValues inputs = readInputs(options.inputs, platform);
   for (const PortValueList& held : options.holds) inputs.hold(held.port, held.values.front());
   const LoadedProgram program = loadProgram(options.programName, platform);
@@ -383,7 +383,7 @@ int run(const RunOptions& options, SimulatorPlatform& platform) {
   return exitStatusOf(end, plan.stopAsked(), expectationFailed);
 }
 
-int runCommand(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
+int runCommand(const std::vector<std::string>& arguments, Platform& platform) {
   const Command command = parseCommandLine(arguments);
   switch (command.kind) {
     case Command::Kind::Help:
@@ -400,7 +400,7 @@ int runCommand(const std::vector<std::string>& arguments, SimulatorPlatform& pla
 
 }  // namespace
 
-int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& platform) {
+int runSimulator(const std::vector<std::string>& arguments, Platform& platform) {
   const auto failureLine = [&](const FatalError& failure) {
     reportFailure(failure, platform);
     return exit_status::kFailure;

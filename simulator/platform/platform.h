@@ -20,9 +20,9 @@ inline constexpr const char* kStandardInputFile = "/dev/stdin";
 // or standard error is already open on, or neither.
 enum class StandardStream { None, Output, Error };
 
-class SimulatorPlatform {
+class Platform {
  public:
-  virtual ~SimulatorPlatform() = default;
+  virtual ~Platform() = default;
   // True when the name is there in the file system.
   virtual bool exists(const std::string& name) = 0;
   // Opens a file to read line by line, as the debugger reads its .coe file: a file missing

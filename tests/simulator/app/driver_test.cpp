@@ -1,4 +1,4 @@
-#include "simulator/app/simulator_driver.h"
+#include "simulator/app/driver.h"
 
 #include <gtest/gtest.h>
 

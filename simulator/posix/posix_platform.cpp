@@ -1,4 +1,4 @@
-#include "simulator/posix/posix_simulator_platform.h"
+#include "simulator/posix/posix_platform.h"
 
 #include <unistd.h>
 
@@ -16,15 +16,15 @@
 
 namespace nuvrasim {
 
-PosixSimulatorPlatform::PosixSimulatorPlatform() = default;
+PosixPlatform::PosixPlatform() = default;
 
-bool PosixSimulatorPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
+bool PosixPlatform::exists(const std::string& name) { return nuvra::fileExists(name); }
 
-std::unique_ptr<nuvra::LineReader> PosixSimulatorPlatform::openLines(const std::string& name) {
+std::unique_ptr<nuvra::LineReader> PosixPlatform::openLines(const std::string& name) {
   return nuvra::openLineFile(name);
 }
 
-std::string PosixSimulatorPlatform::readText(const std::string& name) {
+std::string PosixPlatform::readText(const std::string& name) {
   const int descriptor = nuvra::openInputFile(name);
   std::string text;
   char block[64 * 1024];
@@ -42,33 +42,33 @@ std::string PosixSimulatorPlatform::readText(const std::string& name) {
   }
 }
 
-std::string PosixSimulatorPlatform::absolutePath(const std::string& name) {
+std::string PosixPlatform::absolutePath(const std::string& name) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(name, error);
   if (error) throw nuvra::FatalError::fromSystem(error.value(), name);
   return path.lexically_normal().string();
 }
 
-std::unique_ptr<nuvra::OutputFile> PosixSimulatorPlatform::createOutput(const std::string& name) {
+std::unique_ptr<nuvra::OutputFile> PosixPlatform::createOutput(const std::string& name) {
   return nuvra::createReplacingOutput(name);
 }
 
-StandardStream PosixSimulatorPlatform::standardStreamBehind(const std::string& name) {
+StandardStream PosixPlatform::standardStreamBehind(const std::string& name) {
   const std::optional<int> stream = nuvra::standardStreamBehind(name);
   if (!stream) return StandardStream::None;
   return *stream == STDOUT_FILENO ? StandardStream::Output : StandardStream::Error;
 }
 
-std::optional<nuvra::FileIdentity> PosixSimulatorPlatform::identityOf(const std::string& name) {
+std::optional<nuvra::FileIdentity> PosixPlatform::identityOf(const std::string& name) {
   return nuvra::identityOf(name);
 }
 
-void PosixSimulatorPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
+void PosixPlatform::writeDiagnostic(std::string_view line) { nuvra::writeDiagnosticLine(STDERR_FILENO, line); }
 
 // The writers collect their text in large pieces already: each is written out at once.
-PosixSimulatorPlatform::StandardOutput::StandardOutput() : console_(STDOUT_FILENO, 64 * 1024) {}
+PosixPlatform::StandardOutput::StandardOutput() : console_(STDOUT_FILENO, 64 * 1024) {}
 
-void PosixSimulatorPlatform::StandardOutput::write(std::string_view bytes) {
+void PosixPlatform::StandardOutput::write(std::string_view bytes) {
   if (!console_.append(bytes) || !console_.flush())
     throw nuvra::FatalError::fromSystem(errno, std::string(nuvra::kStandardOutputName));
 }

@@ -1,4 +1,4 @@
-#include "adapter/app/adapter_driver.h"
+#include "adapter/app/driver.h"
 
 #include <string_view>
 

@@ -11,7 +11,7 @@
 
 namespace nuvradbg {
 
-struct DebuggerOptions {
+struct Options {
   nuvra::CommandOptions::Answer answer = nuvra::CommandOptions::Answer::None;  // --help, --version
   std::optional<std::string> refused;  // an unknown option, or --break without its value
   std::vector<std::string> breaks;     // LOC as typed: two hex digits or a label
@@ -21,6 +21,6 @@ struct DebuggerOptions {
 };
 
 // `arguments` are the words after the program name.
-DebuggerOptions readDebuggerOptions(const std::vector<std::string>& arguments);
+Options readOptions(const std::vector<std::string>& arguments);
 
 }  // namespace nuvradbg

@@ -4,13 +4,13 @@
 // terminal, what could drive it shown as "?"), standard error one line at a time.
 
 #include "common/console/console_buffer.h"
-#include "simulator/platform/simulator_platform.h"
+#include "simulator/platform/platform.h"
 
 namespace nuvrasim {
 
-class PosixSimulatorPlatform : public SimulatorPlatform {
+class PosixPlatform : public Platform {
  public:
-  PosixSimulatorPlatform();
+  PosixPlatform();
   bool exists(const std::string& name) override;
   std::unique_ptr<nuvra::LineReader> openLines(const std::string& name) override;
   std::string readText(const std::string& name) override;

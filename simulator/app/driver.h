@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "simulator/platform/simulator_platform.h"
+#include "simulator/platform/platform.h"
 
 namespace nuvrasim {
 
 // `arguments` as main gets them, the program's own name first.
-int runSimulator(const std::vector<std::string>& arguments, SimulatorPlatform& platform);
+int runSimulator(const std::vector<std::string>& arguments, Platform& platform);
 
 }  // namespace nuvrasim

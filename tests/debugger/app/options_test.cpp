@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/failure/exit_status.h"
 #include "common/text/line_bound.h"
-#include "debugger/app/debugger_options.h"
 #include "debugger/app/driver.h"
 #include "debugger/app/failure_reporter.h"
-#include "debugger/session/exit_status.h"
+#include "debugger/app/options.h"
 #include "expected_dialogue.h"
 #include "tests/support/debugger/scripted_platform.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using namespace nuvra_test::dbg;
 
-TEST(DebuggerOptions, StandBeforeTheNameOnly) {
+TEST(Options, StandBeforeTheNameOnly) {
   struct Case {
     std::vector<std::string> arguments;
     std::vector<std::string> breaks;
@@ -35,7 +35,7 @@ TEST(DebuggerOptions, StandBeforeTheNameOnly) {
            {{"prog", "--break", "05"}, {}, false, "prog --break 05"},
            {{"--symbols", "--", "--break"}, {}, true, "--break"},
        }) {
-    const DebuggerOptions options = readDebuggerOptions(c.arguments);
+    const Options options = readOptions(c.arguments);
     const std::string shown = testing::PrintToString(c.arguments);
     EXPECT_EQ(options.breaks, c.breaks) << shown;
     EXPECT_EQ(options.symbols, c.symbols) << shown;
@@ -56,11 +56,11 @@ Outcome run(ScriptedPlatform& platform, const std::vector<std::string>& argument
     return {status, platform.console(), platform.diagnostics()};
   } catch (const FatalError& failure) {
     reportFailure(failure, programFileName(arguments), platform);
-    return {exit_status::kFailure, platform.console(), platform.diagnostics()};
+    return {nuvra::exit_status::kFailure, platform.console(), platform.diagnostics()};
   }
 }
 
-TEST(DebuggerOptions, AnUnknownOptionOrAMissingValueEndsTheRunBeforeTheBanner) {
+TEST(Options, AnUnknownOptionOrAMissingValueEndsTheRunBeforeTheBanner) {
   const struct {
     std::vector<std::string> arguments;
     std::string text;
@@ -83,7 +83,7 @@ TEST(DebuggerOptions, AnUnknownOptionOrAMissingValueEndsTheRunBeforeTheBanner) {
   }
 }
 
-TEST(DebuggerOptions, HelpAndVersionAmongTheOptionsAreAnsweredAlone) {
+TEST(Options, HelpAndVersionAmongTheOptionsAreAnsweredAlone) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"--break", "05", "--help", "prog"}, {"--nonsense", "--help"}, {"--version", "--help"}}) {
     ScriptedPlatform platform;
@@ -125,7 +125,7 @@ const std::string kCounterLog =
     "  01       step\r\n"
     "\r\n";
 
-TEST(DebuggerOptions, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeTheBanner) {
+TEST(Options, AListingThatIsMissingWhereNeededOrStaleEndsTheRunBeforeTheBanner) {
   std::array<std::string, 256> stale = counterWords();
   stale[0x02] = "8100";
   struct Case {
@@ -174,7 +174,7 @@ std::string counterLogWith(std::size_t number, const std::string& line) {
   return log.replace(start, log.find('\r', start) - start, line);
 }
 
-TEST(DebuggerOptions, AListingThatCannotBeReadEndsTheRunBeforeTheBannerNamingItsLine) {
+TEST(Options, AListingThatCannotBeReadEndsTheRunBeforeTheBannerNamingItsLine) {
   const std::string notAListingLine = ": not a line of a NUVRASM listing (address, word and source row)";
   struct Case {
     std::string log;
@@ -201,7 +201,7 @@ TEST(DebuggerOptions, AListingThatCannotBeReadEndsTheRunBeforeTheBannerNamingIts
   }
 }
 
-TEST(DebuggerOptions, AMissingProgramFileIsReportedAsAlwaysUnderItsOwnName) {
+TEST(Options, AMissingProgramFileIsReportedAsAlwaysUnderItsOwnName) {
   ScriptedPlatform platform;
   const Outcome outcome = run(platform, {"--break", "next", "nothere"});
   EXPECT_EQ(outcome.status, 1);
@@ -218,7 +218,7 @@ Shown shown(const char* address, const char* word, const char* text, const char*
   return s;
 }
 
-TEST(DebuggerOptions, AScriptWhosePIsItsLastKeyRunsToTheBreakpointAndEndsThere) {
+TEST(Options, AScriptWhosePIsItsLastKeyRunsToTheBreakpointAndEndsThere) {
   for (const bool byLabel : {true, false}) {
     ScriptedPlatform platform;
     platform.addFile("prog.coe", coeFile(counterWords(), "prog"));

@@ -1,4 +1,4 @@
-#include "debugger/app/debugger_options.h"
+#include "debugger/app/options.h"
 
 namespace nuvradbg {
 namespace {
@@ -10,9 +10,9 @@ constexpr nuvra::OptionSpec kOptions[] = {
 
 }  // namespace
 
-DebuggerOptions readDebuggerOptions(const std::vector<std::string>& arguments) {
+Options readOptions(const std::vector<std::string>& arguments) {
   nuvra::CommandOptions read = nuvra::readCommandOptions(arguments, kOptions);
-  DebuggerOptions options;
+  Options options;
   options.answer = read.answer;
   options.refused = std::move(read.refused);
   options.nameTail = std::move(read.nameTail);
