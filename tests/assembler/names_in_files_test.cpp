@@ -1,10 +1,9 @@
-// Names as they reach the files: a source with a directory part writes into the current
-// directory under its last component; control characters never split a line of a file; the
-// design name of the .edn is an EDIF identifier. And where the template is looked for.
+// Names as they reach the files in a whole run: a source with a directory part writes into the
+// current directory under its last component; control characters never split a line of a file;
+// the design name of the .edn is an EDIF identifier. And where the template is looked for.
 
 #include <gtest/gtest.h>
 
-#include "assembler/output/name_in_file.h"
 #include "tests/assembler/assembler_test_support.h"
 #include "tests/assembler/back_end_support.h"
 
@@ -13,31 +12,8 @@ namespace {
 
 using nuvrasm_test::kBannerLines;
 using nuvrasm_test::shippedTemplate;
-using namespace std::string_literals;
 
 const std::string kProgram = "start: LOAD s0, 05\nJUMP start\n";
-
-TEST(NameInFile, ControlCharactersBecomeUnderscores) {
-  EXPECT_EQ(nameInFile("demo"), "demo");
-  EXPECT_EQ(nameInFile("../src/my-prog.nvx"), "../src/my-prog.nvx");
-  EXPECT_EQ(nameInFile("a\nb\rc\td\x1F"
-                       "e\x7F"
-                       "f\0g"s),
-            "a_b_c_d_e_f_g");
-  EXPECT_EQ(nameInFile("caf\xC3\xA9 ;:"), "caf\xC3\xA9 ;:");
-}
-
-TEST(EdifIdentifier, KeepsLettersDigitsAndUnderscoresAndMarksANameWithoutALetterFirst) {
-  const struct {
-    std::string name;
-    std::string identifier;
-  } cases[] = {
-      {"demo", "demo"},         {"Prog42", "Prog42"}, {"my_prog", "my_prog"}, {"my-prog", "my_prog"},
-      {"a b.c", "a_b_c"},       {"1st", "&1st"},      {"_x", "&_x"},          {"-", "&_"},
-      {"caf\xC3\xA9", "caf__"}, {"a\nb", "a_b"},      {"\tz", "&_z"},         {"", "&_"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(edifIdentifier(c.name), c.identifier) << c.name;
-}
 
 // A whole run in memory with the source at `path` (as stored) and the command tail `typed`.
 nuvrasm_test::InMemory runWithSourceAt(const std::string& path, const std::string& typed,

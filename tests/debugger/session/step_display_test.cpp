@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../expected_dialogue.h"
+#include "expected_dialogue.h"
 
 namespace nuvradbg {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "assembler/passes/source_tables.h"
 #include "assembler/platform/fatal_error.h"
 
 namespace nuvrasm {
@@ -46,15 +45,6 @@ TEST(MemoryPlatform, ReadsBytesAsUnsignedAndReplacesOutputs) {
   EXPECT_EQ(platform.files["format.nvx"], "old");
   out->close();
   EXPECT_EQ(platform.files["format.nvx"], "new");
-}
-
-TEST(LineTableLimits, IndexBeyondCapacityIsOutOfLimits) {
-  LineTable table;
-  EXPECT_EQ(table.lastRowToWalk(), 1u);
-  EXPECT_THROW(table.row(601), FatalError);
-  EXPECT_THROW(table.row(0), FatalError);
-  for (std::size_t i = 0; i < LineTable::kCapacity; ++i) table.addRow();
-  EXPECT_THROW(table.addRow(), FatalError);
 }
 
 }  // namespace
