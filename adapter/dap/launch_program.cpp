@@ -5,31 +5,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "assembler/in_memory/assemble_source.h"
 #include "common/failure/fatal_error.h"
-#include "common/files/line_reader.h"
+#include "common/files/text_lines.h"
 #include "common/text/ascii_case.h"
 #include "common/text/hex_digits.h"
+#include "common/text/line_bound.h"
 
 namespace nuvradap {
 namespace {
-
-// The lines of a file held in memory, ended as the .coe reader expects.
-class TextLines : public nuvra::LineReader {
- public:
-  explicit TextLines(const std::string& text) : in_(text) {}
-  std::optional<std::string> readLine() override {
-    std::string line;
-    if (!std::getline(in_, line)) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
- private:
-  std::istringstream in_;
-};
 
 std::string fileText(const std::filesystem::path& path) {
   std::error_code error;
@@ -44,10 +29,13 @@ std::string fileText(const std::filesystem::path& path) {
 bool isRomImage(const std::filesystem::path& path) { return nuvra::upperCased(path.extension().string()) == ".COE"; }
 
 void loadRomImage(const std::string& text, LaunchedProgram& program) {
-  TextLines lines(text);
+  nuvra::TextLines lines(text);
   try {
     program.words = nuvra::loadProgram(lines);
-  } catch (const nuvra::FatalError&) {
+  } catch (const nuvra::FatalError& failure) {
+    if (failure.kind() == nuvra::FailureKind::OutOfMemory)
+      throw LaunchRefused(program.path.string() + ": a line is longer than " + std::to_string(nuvra::kLineBound) +
+                          " bytes");
     throw LaunchRefused(program.path.string() + ": the file ends before its 22nd line");
   }
 }

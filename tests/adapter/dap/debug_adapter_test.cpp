@@ -165,4 +165,24 @@ TEST_F(DebugAdapterTest, ARefusedSetOfInstructionBreakpointsKeepsTheOnesThereWer
 }
 
 }  // namespace
+// A ROM image that cannot be loaded is refused with what is wrong with it.
+TEST_F(DebugAdapterTest, ARomImageThatCannotBeLoadedIsRefusedSayingWhy) {
+  const struct {
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"memory_initialization_radix=16;\n", "the file ends before its 22nd line"},
+      {std::string(1'048'577, 'A') + "\n", "a line is longer than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    dir.write("bad.coe", c.text);
+    const std::string path = (dir.path() / "bad.coe").string();
+    Adapter fresh;
+    fresh.request("initialize", {{"adapterID", "test"}});
+    const Json response = fresh.request("launch", {{"program", path}});
+    EXPECT_EQ(response["success"], false);
+    EXPECT_EQ(response["message"], path + ": " + c.why);
+  }
+}
+
 }  // namespace nuvradap

@@ -6,28 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "common/files/text_lines.h"
 #include "tests/assembler/assembler_test_support.h"
 
 namespace nuvrasm {
 namespace {
-
-// The lines of a text, for loading a .coe as the debugger does.
-class TextLines : public nuvra::LineReader {
- public:
-  explicit TextLines(const std::string& text) : in_(text) {}
-  std::optional<std::string> readLine() override {
-    std::string line;
-    if (!std::getline(in_, line)) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
- private:
-  std::istringstream in_;
-};
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,7 +73,7 @@ TEST(AssembleSource, AgreesWithTheRomImageOfEveryExample) {
     const std::string source = fileText(entry.path());
     const nuvrasm_test::InMemory run = nuvrasm_test::runProgramInMemory(source);
     ASSERT_EQ(run.status, 0) << entry.path();
-    TextLines coe(run.platform.files.at("prog.coe"));
+    nuvra::TextLines coe(run.platform.files.at("prog.coe"));
     const nuvra::ProgramMemory expected = nuvra::loadProgram(coe);
 
     const AssembledSource result = assembleSource(source);
