@@ -17,6 +17,7 @@
 #include "common/console/console_write.h"
 #include "common/failure/ending_signals.h"
 #include "common/failure/fatal_error.h"
+#include "common/files/shown_name.h"
 
 namespace nuvra {
 namespace {
@@ -486,7 +487,7 @@ std::string temporaryNameFor(const std::string& target, const std::string& suffi
 // nothing, so it does not wait on a FIFO. What it finds is judged as the kernel sees it.
 std::unique_ptr<OutputFile> createReplacingOutput(const std::string& name, const ReplacingOutputSeam& seam) {
   // Neither "" nor "dir/" names a file: refused as open(2) refuses them, before anything is made.
-  if (name.empty()) throw FatalError::fromSystem(ENOENT, "''");
+  if (name.empty()) throw FatalError::fromSystem(ENOENT, shownName(name));
   Descriptor directory = directoryOf(name);
   const std::string own(std::string_view(name).substr(directoryPart(name).size()));
   if (own.empty()) throw FatalError::fromSystem(EISDIR, name);

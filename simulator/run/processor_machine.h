@@ -141,7 +141,6 @@ class ProcessorMachine {
   // Plain steps, each reported to the recorder as it is carried out; out of line, away from the
   // processor's fast path.
   [[gnu::noinline]] PlainStepsTaken recordedPlainSteps(std::uint64_t budget) {
-    constexpr bool kRecording = true;
     nuvra::MachineState& s = processor_.state();
     std::size_t pc = nuvra::lookup::byteValue(s.currentAddress);
     if (budget == 0 || s.callStack.wrapped() || s.nextAddress != static_cast<int>(pc)) return {};
@@ -153,32 +152,26 @@ class ProcessorMachine {
     // Recording: the count stays in `left`, the stack pointer in a register; only a step that
     // moves the stack tells the recorder more than its run.
     StepRecorder* const recorder = recorder_;
-    std::uint64_t counted = 0;
-    int pointer = 0;
-    if constexpr (kRecording) {
-      counted = recorder->steps();
-      pointer = s.callStack.stackPointer();
-    }
+    const std::uint64_t counted = recorder->steps();
+    int pointer = s.callStack.stackPointer();
     for (;;) {
       const nuvra::RunnableWord& word = program[pc];
       next = nuvra::perform(word.decoded, s, word.following, attention);
       if (attention != 0) [[unlikely]]
         break;
-      if constexpr (kRecording) {
-        recorder->countRun(static_cast<int>(pc), next != word.following);
-        const int moved = s.callStack.stackPointer();
-        if (moved != pointer) [[unlikely]] {
-          recorder->setSteps(counted + (budget - left) + 1);
-          recorder->stackMoved(static_cast<int>(pc), stackMoveOf(pointer, moved));
-          pointer = moved;
-        }
+      recorder->countRun(static_cast<int>(pc), next != word.following);
+      const int moved = s.callStack.stackPointer();
+      if (moved != pointer) [[unlikely]] {
+        recorder->setSteps(counted + (budget - left) + 1);
+        recorder->stackMoved(static_cast<int>(pc), stackMoveOf(pointer, moved));
+        pointer = moved;
       }
       last = pc;
       pc = static_cast<std::size_t>(next);
       if (--left == 0) [[unlikely]]
         break;
     }
-    if constexpr (kRecording) recorder->setSteps(counted + (budget - left));
+    recorder->setSteps(counted + (budget - left));
     const nuvra::ProgramMemory& memory = processor_.memory();
     if (last < nuvra::kProgramWords) {
       s.instruction = s.textWord = memory[last];
@@ -194,7 +187,7 @@ class ProcessorMachine {
       shownText_ = &texts_[pc];
       run.stepCarriedOut = true;
       // Its end comes on the general path, which reports the step.
-      if constexpr (kRecording) unrecorded_ = {static_cast<int>(pc), next != program[pc].following, pointer};
+      unrecorded_ = {static_cast<int>(pc), next != program[pc].following, pointer};
     }
     return run;
   }

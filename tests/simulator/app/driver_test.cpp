@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text/line_bound.h"
+#include "driver_run.h"
 #include "memory_simulator_platform.h"
 
 namespace nuvrasim {
@@ -51,18 +52,6 @@ const std::string kEchoLog =
     " Value     Label\r\n"
     "\r\n"
     "\r\n";
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result run(MemorySimulatorPlatform& platform, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "nuvrasim");
-  const int status = runSimulator(arguments, platform);
-  return {status, platform.standardOutputText, platform.standardErrorText};
-}
 
 std::map<std::string, std::string> echoProgram() { return {{"prog.coe", coeFile(kEcho)}, {"prog.log", kEchoLog}}; }
 

@@ -9,6 +9,7 @@
 #include "assembler/in_memory/assemble_source.h"
 #include "common/text/hex_digits.h"
 #include "common/text/line_bound.h"
+#include "driver_run.h"
 #include "memory_simulator_platform.h"
 #include "simulator/app/driver.h"
 
@@ -48,18 +49,6 @@ const std::string kLoopSource =
     "        RETURN\n"            // 8   07
     "        ADDRESS FF\n"        // 9
     "        RETURNI ENABLE\n";   // 10  FF
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result run(MemorySimulatorPlatform& platform, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "nuvrasim");
-  const int status = runSimulator(arguments, platform);
-  return {status, platform.standardOutputText, platform.standardErrorText};
-}
 
 std::map<std::string, std::string> program(const std::string& source) {
   return {{"prog.coe", coeOf(source)}, {"prog.nvx", source}};
