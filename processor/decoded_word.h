@@ -70,6 +70,34 @@ enum class Operation : std::uint8_t {
   FullStepOnly,
 };
 
+// A CALL, whatever its condition.
+constexpr bool isCall(Operation operation) {
+  switch (operation) {
+    case Operation::Call:
+    case Operation::CallZ:
+    case Operation::CallNZ:
+    case Operation::CallC:
+    case Operation::CallNC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A JUMP or a CALL, whatever its condition: the operations whose operand is a program address.
+constexpr bool targetsAnAddress(Operation operation) {
+  switch (operation) {
+    case Operation::Jump:
+    case Operation::JumpZ:
+    case Operation::JumpNZ:
+    case Operation::JumpC:
+    case Operation::JumpNC:
+      return true;
+    default:
+      return isCall(operation);
+  }
+}
+
 // What the dispatch table makes of one word: the operation and every field a step needs,
 // taken from the word as it stands.
 struct DecodedWord {

@@ -5,19 +5,6 @@
 namespace nuvra {
 namespace {
 
-bool isCall(Operation operation) {
-  switch (operation) {
-    case Operation::Call:
-    case Operation::CallZ:
-    case Operation::CallNZ:
-    case Operation::CallC:
-    case Operation::CallNC:
-      return true;
-    default:
-      return false;
-  }
-}
-
 const std::string kNoName;
 
 }  // namespace
