@@ -21,6 +21,20 @@ struct BlockCase {
 
 std::ostream& operator<<(std::ostream& out, const BlockCase& c) { return out << c.name; }
 
+// The block of an unexpected failure, the same but for its error number.
+std::string unexpectedBlock(int number) {
+  return lines({
+      "err number =  " + std::to_string(number) + " ",
+      "I did not expect this to happen!",
+      "Please could you send your program file and version details to :-",
+      "",
+      "    Tobrin",
+      "    Zentrik Ltd",
+      "",
+      "    email: nuvra-support@example.org",
+  });
+}
+
 class FailureBlocks : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(FailureBlocks, ArePrintedWordForWord) {
@@ -82,28 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "             directory as NUVRASM.EXE.",
                                   "",
                               })},
-                    BlockCase{"ReadPastEnd", FatalError::unexpected(62),
-                              lines({
-                                  "err number =  62 ",
-                                  "I did not expect this to happen!",
-                                  "Please could you send your program file and version details to :-",
-                                  "",
-                                  "    Tobrin",
-                                  "    Zentrik Ltd",
-                                  "",
-                                  "    email: nuvra-support@example.org",
-                              })},
+                    BlockCase{"ReadPastEnd", FatalError::unexpected(62), unexpectedBlock(62)},
                     BlockCase{"InvalidArgument", FatalError::unexpected(5).ofInput(nuvra::InputKind::Data),
-                              lines({
-                                  "err number =  5 ",
-                                  "I did not expect this to happen!",
-                                  "Please could you send your program file and version details to :-",
-                                  "",
-                                  "    Tobrin",
-                                  "    Zentrik Ltd",
-                                  "",
-                                  "    email: nuvra-support@example.org",
-                              })}),
+                              unexpectedBlock(5)}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 // A fault of the program itself, no failure of the system: an exception of another kind.
@@ -117,16 +112,7 @@ TEST(FailureReporter, AnExceptionThatIsNoFailureEndsTheRunWithTheBlockOfUnexpect
   platform.files["prog.nvx"] = "NOP\n";
   auto assembly = std::make_unique<Assembly>();
   EXPECT_EQ(runAssemblerReportingFailures({"prog"}, *assembly, platform), 1);
-  EXPECT_TRUE(platform.console.ends_with(lines({
-      "err number =  51 ",
-      "I did not expect this to happen!",
-      "Please could you send your program file and version details to :-",
-      "",
-      "    Tobrin",
-      "    Zentrik Ltd",
-      "",
-      "    email: nuvra-support@example.org",
-  }))) << platform.console;
+  EXPECT_TRUE(platform.console.ends_with(unexpectedBlock(51))) << platform.console;
 }
 
 }  // namespace
